@@ -1,0 +1,11 @@
+# The native tree: the portable core tested with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+option(PORTENA_SANITIZE "Build the native tree with ASan and UBSan" ON)
+if(PORTENA_SANITIZE)
+    set(sanitize -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(portable PUBLIC ${sanitize})
+    target_link_options(portable PUBLIC ${sanitize})
+endif()
+
+find_package(GTest REQUIRED)
+add_subdirectory(tests/native)

@@ -1,0 +1,53 @@
+# A Windows tree: the class library, the program, the .scr, and the tests that
+# run under Wine. WINDOWS_BITS comes from the toolchain file.
+enable_language(RC)
+
+set(PORTENA_DIST_DIR "${CMAKE_BINARY_DIR}/../dist/win${WINDOWS_BITS}" CACHE PATH "Where the .scr goes")
+set(PORTENA_WINE_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH "This tree's Wine prefix and session files")
+
+# Text a person sees goes through the wide APIs; Windows 7 is the oldest target.
+add_library(portena_win32 INTERFACE)
+target_compile_definitions(portena_win32 INTERFACE
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+# Static run time: the .scr needs no DLL beyond the system's.
+target_link_options(portena_win32 INTERFACE -static -static-libgcc -static-libstdc++)
+target_link_libraries(portable PUBLIC portena_win32)
+
+# The resource compiler reads our UTF-8 sources.
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+file(GLOB classlib_sources CONFIGURE_DEPENDS classlib/win32/*.cpp)
+add_library(classlib STATIC ${classlib_sources})
+target_link_libraries(classlib PUBLIC portable comctl32 gdi32 user32 advapi32)
+
+# The program without its entry, so that in-process tests can link it too.
+add_library(portena STATIC
+    app/RunMode.cpp
+    saver/Unit1.cpp
+    settings/Unit2.cpp
+)
+target_link_libraries(portena PUBLIC classlib)
+
+include(cmake/Resources.cmake)
+
+# The screen saver module. Extra variants for tests leave resources out.
+function(add_saver_module target output_dir)
+    add_executable(${target} WIN32 app/WinMain.cpp ${PORTENA_RESOURCE_SCRIPT})
+    target_link_libraries(${target} PRIVATE portena)
+    portena_resource_dependencies(${target})
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME "ポルテナ" SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY "${output_dir}")
+    target_compile_definitions(${target} PRIVATE ${ARGN})
+endfunction()
+
+add_saver_module(saver "${PORTENA_DIST_DIR}")
+add_saver_module(saver_without_tform1 "${CMAKE_BINARY_DIR}/variants/without-tform1" PORTENA_OMIT_TFORM1)
+
+# GoogleTest built with this tree's compiler.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+include(cmake/WineTests.cmake)
+add_subdirectory(tests/windows)
+add_subdirectory(tests/e2e)
