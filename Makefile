@@ -1,0 +1,35 @@
+# make run   - set everything up, build, and run the saver full-screen under Wine
+# make test  - set everything up, build everything, and run every test
+# make build - build both .scr files
+SHELL := /bin/bash
+JOBS ?= 2
+TREES := native win32 win64
+toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
+toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
+
+.PHONY: setup build test run clean $(addprefix tree-,$(TREES))
+
+setup:
+	@tools/install-packages
+
+build/native/CMakeCache.txt: | setup
+	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build/win%/CMakeCache.txt: | setup
+	cmake -S . -B build/win$* -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win$*) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win$*
+
+tree-%: build/%/CMakeCache.txt
+	cmake --build build/$* -j$(JOBS)
+
+build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt
+	cmake --build build/win32 -j$(JOBS) --target saver
+	cmake --build build/win64 -j$(JOBS) --target saver
+	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr
+
+test: tree-native tree-win32 tree-win64
+	tools/run-tests
+
+run: build
+	tools/run-saver
+
+clean:
+	rm -rf build

@@ -1,0 +1,4 @@
+#include "app/RunMode.h"
+
+TSaverMode SaverMode = smPreview;
+HWND HostWindow = nullptr;

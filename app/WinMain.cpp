@@ -1,0 +1,111 @@
+// The program's entry: the run mode from the command line, one preview at a
+// time, then the form of the mode (or the system's password change).
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/RunMode.h"
+#include "classlib/win32/Application.h"
+#include "classlib/win32/SystemLibrary.h"
+#include "saver/Unit1.h"
+#include "settings/Unit2.h"
+
+namespace {
+
+const char PreviewMutexName[] = "RIDOZORODARE11";
+const char SaverTitle[] = "ポルテナセーバV1.1";
+
+// Held from the start of a preview until the process ends, when the system
+// drops it: its existence tells a new preview that one is running.
+HANDLE SingleInstanceMutex = nullptr;
+
+bool IsLeadByte(unsigned char byte)
+{
+    return IsDBCSLeadByte(byte);
+}
+
+std::string ProgramPath()
+{
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// Creating the mutex and learning that it existed is one step, so that two
+// previews started at the same moment cannot both run.
+bool ClaimPreview()
+{
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
+    HANDLE mutex = CreateMutexA(&attributes, TRUE, PreviewMutexName);
+    const DWORD error = GetLastError();
+    if (mutex && error == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    if (!mutex && error == ERROR_ACCESS_DENIED)
+        return false; // it exists, made by someone we may not open it for
+    SingleInstanceMutex = mutex;
+    return true;
+}
+
+void ChangePassword()
+{
+    TModuleHandle library = LoadSystemLibrary("MPR.DLL");
+    if (!library)
+        return;
+    using TPwdChangePasswordA = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
+    auto changePassword =
+        reinterpret_cast<TPwdChangePasswordA>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "PwdChangePasswordA")));
+    if (changePassword)
+        changePassword("SCRSAVE", HostWindow, 0, 0);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    const TCommandLine commandLine = ParseCommandLine(SplitCommandLine(GetCommandLineA(), ProgramPath(), IsLeadByte));
+    if (commandLine.Rejected)
+        return -1;
+    SaverMode = commandLine.Mode;
+    if (commandLine.WindowNumber)
+        HostWindow = WindowFromNumber(*commandLine.WindowNumber);
+
+    if (SaverMode == smPreview && !ClaimPreview())
+        return -1;
+
+    try {
+        Application->Initialize();
+        switch (SaverMode) {
+        case smPreview:
+            ShowWindow(HostWindow, SW_SHOW);
+            Application->CreateForm(Form1);
+            break;
+        case smConfig:
+            Application->CreateForm(Form2);
+            break;
+        case smSaver:
+            Application->SetTitle(SaverTitle);
+            Application->CreateForm(Form1);
+            break;
+        case smPassword:
+            if (!commandLine.WindowNumber)
+                HostWindow = GetForegroundWindow();
+            ChangePassword();
+            break;
+        }
+        Application->Run();
+    } catch (const std::exception& E) {
+        // Exception and, as well, what the run time raises (out of memory).
+        Application->ShowException(E);
+    }
+    return 0;
+}

@@ -1,0 +1,300 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "LayoutReader.h"
+#include "Wide.h"
+
+TCustomForm::TCustomForm(TComponent* Owner, std::string_view layoutName, const TPublishedMethods& methods)
+    : TWinControl(Owner)
+{
+    FVisible = false; // until the layout says otherwise; the window itself stays hidden until Show
+    const TLayoutObject layout = ParseLayout(ResourceText(layoutName), layoutName);
+    FClassName = layout.ClassName;
+    ReadComponentLayout(*this, layout, TLayoutContext(layoutName, methods), *this);
+}
+
+TCustomForm::~TCustomForm()
+{
+    if (Application)
+        Application->FormFreed(this);
+}
+
+void TCustomForm::ThrowMissingChild(std::string_view name) const
+{
+    throw Exception(FClassName + ": the layout has no component " + std::string(name) + " of the expected class");
+}
+
+bool TCustomForm::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)
+{
+    const std::string& name = property.Name;
+    if (name == "Caption")
+        FCaption = context.String(property);
+    else if (name == "BorderStyle")
+        FBorderStyle = context.Enumeration<TFormBorderStyle>(property, {{"bsNone", bsNone},
+                                                                        {"bsSingle", bsSingle},
+                                                                        {"bsSizeable", bsSizeable},
+                                                                        {"bsDialog", bsDialog},
+                                                                        {"bsToolWindow", bsToolWindow},
+                                                                        {"bsSizeToolWin", bsSizeToolWin}});
+    else if (name == "BorderIcons")
+        FBorderIcons = context.Set<TBorderIcon>(property, {{"biSystemMenu", biSystemMenu},
+                                                           {"biMinimize", biMinimize},
+                                                           {"biMaximize", biMaximize},
+                                                           {"biHelp", biHelp}});
+    else if (name == "FormStyle")
+        FFormStyle = context.Enumeration<TFormStyle>(property, {{"fsNormal", fsNormal}, {"fsStayOnTop", fsStayOnTop}});
+    else if (name == "WindowState")
+        FWindowState = context.Enumeration<TWindowState>(
+            property, {{"wsNormal", wsNormal}, {"wsMinimized", wsMinimized}, {"wsMaximized", wsMaximized}});
+    else if (name == "Position")
+        FPosition = context.Enumeration<TPosition>(
+            property, {{"poDesigned", poDesigned}, {"poDefault", poDefault}, {"poScreenCenter", poScreenCenter}});
+    else if (name == "KeyPreview")
+        FKeyPreview = context.Boolean(property);
+    else if (name == "Color")
+        FColor = ReadColor(property, context);
+    else if (name == "ClientWidth")
+        FLayoutClientWidth = context.Integer(property);
+    else if (name == "ClientHeight")
+        FLayoutClientHeight = context.Integer(property);
+    else if (name == "PixelsPerInch" || name == "TextHeight")
+        context.Integer(property); // the design density; layouts are in pixels at 96 dpi
+    else if (name == "OldCreateOrder") {
+        // OnCreate always runs after the constructor's own body.
+        if (context.Boolean(property))
+            context.Fail(property, "only False is supported");
+    } else if (name == "OnCreate")
+        OnCreate = context.Method<TNotifyEvent>(property);
+    else if (name == "OnShow")
+        OnShow = context.Method<TNotifyEvent>(property);
+    else if (name == "OnDestroy")
+        OnDestroy = context.Method<TNotifyEvent>(property);
+    else if (name == "OnCloseQuery")
+        OnCloseQuery = context.Method<TCloseQueryEvent>(property);
+    else if (name == "OnKeyDown")
+        OnKeyDown = context.Method<TKeyEvent>(property);
+    else if (FFont.ReadProperty(property, context))
+        return true;
+    else
+        return TWinControl::ReadProperty(property, context);
+    return true;
+}
+
+void TCustomForm::Loaded()
+{
+    // A client size from the layout becomes the window size that the border needs.
+    if (FLayoutClientWidth >= 0 || FLayoutClientHeight >= 0) {
+        TCreateParams params;
+        TCustomForm::CreateParams(params);
+        RECT rect{0, 0, FLayoutClientWidth >= 0 ? FLayoutClientWidth : 0,
+                  FLayoutClientHeight >= 0 ? FLayoutClientHeight : 0};
+        AdjustWindowRectEx(&rect, params.Style, FALSE, params.ExStyle);
+        if (FLayoutClientWidth >= 0)
+            FWidth = rect.right - rect.left;
+        if (FLayoutClientHeight >= 0)
+            FHeight = rect.bottom - rect.top;
+    }
+}
+
+int TCustomForm::ClientWidth()
+{
+    if (HandleAllocated()) {
+        RECT rect;
+        GetClientRect(Handle(), &rect);
+        return rect.right;
+    }
+    return FLayoutClientWidth >= 0 ? FLayoutClientWidth : FWidth;
+}
+
+int TCustomForm::ClientHeight()
+{
+    if (HandleAllocated()) {
+        RECT rect;
+        GetClientRect(Handle(), &rect);
+        return rect.bottom;
+    }
+    return FLayoutClientHeight >= 0 ? FLayoutClientHeight : FHeight;
+}
+
+void TCustomForm::SetCaption(std::string caption)
+{
+    FCaption = std::move(caption);
+    if (HandleAllocated())
+        SetWindowTextW(Handle(), Wide(FCaption).c_str());
+}
+
+void TCustomForm::SetColor(TColor color)
+{
+    FColor = color;
+    Invalidate();
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params)
+{
+    TWinControl::CreateParams(Params);
+    Params.Style &= ~(WS_CHILD | WS_VISIBLE);
+    Params.WndParent = Application->Handle();
+    Params.Caption = Wide(FCaption);
+    Params.WinClassName = Wide(FClassName);
+    switch (FBorderStyle) {
+    case bsNone:
+        Params.Style |= WS_POPUP;
+        break;
+    case bsSingle:
+    case bsToolWindow:
+        Params.Style |= WS_CAPTION | WS_BORDER;
+        break;
+    case bsSizeable:
+    case bsSizeToolWin:
+        Params.Style |= WS_CAPTION | WS_THICKFRAME;
+        break;
+    case bsDialog:
+        Params.Style |= WS_POPUP | WS_CAPTION;
+        Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+        break;
+    }
+    if (FBorderStyle != bsNone && (FBorderIcons & (1u << biSystemMenu))) {
+        Params.Style |= WS_SYSMENU;
+        if (FBorderStyle == bsSingle || FBorderStyle == bsSizeable) {
+            if (FBorderIcons & (1u << biMinimize))
+                Params.Style |= WS_MINIMIZEBOX;
+            if (FBorderIcons & (1u << biMaximize))
+                Params.Style |= WS_MAXIMIZEBOX;
+        }
+    }
+    if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
+        Params.ExStyle |= WS_EX_TOOLWINDOW;
+    if (FFormStyle == fsStayOnTop)
+        Params.ExStyle |= WS_EX_TOPMOST;
+}
+
+void TCustomForm::Show()
+{
+    HWND window = Handle();
+    if (FPosition == poScreenCenter && !FShowing)
+        SetBounds((GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2, FWidth,
+                  FHeight);
+    FVisible = true;
+    if (!FShowing) {
+        FShowing = true;
+        DoShow();
+    }
+    ShowWindow(window, FWindowState == wsMaximized   ? SW_SHOWMAXIMIZED
+                       : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
+                                                     : SW_SHOWNORMAL);
+}
+
+void TCustomForm::DoShow()
+{
+    try {
+        if (OnShow)
+            OnShow(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+void TCustomForm::AfterConstruction()
+{
+    try {
+        if (OnCreate)
+            OnCreate(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+void TCustomForm::BeforeDestruction()
+{
+    try {
+        if (OnDestroy)
+            OnDestroy(this);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+bool TCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close()
+{
+    if (!CloseQuery())
+        return;
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+    } else if (HandleAllocated()) {
+        ShowWindow(Handle(), SW_HIDE);
+        FShowing = false;
+        FVisible = false;
+    }
+}
+
+TCustomForm* TCustomForm::OfWindow(HWND window)
+{
+    for (HWND h = window; h; h = GetParent(h))
+        if (auto* form = dynamic_cast<TCustomForm*>(FromHandle(h)))
+            return form;
+    return nullptr;
+}
+
+bool TCustomForm::HandleDialogKey(const MSG& message)
+{
+    // With KeyPreview the form sees a key before the control that has the focus.
+    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && FKeyPreview &&
+        message.hwnd != Handle() && OnKeyDown) {
+        WORD key = static_cast<WORD>(message.wParam);
+        OnKeyDown(this, key, TShiftState::FromKeyboard());
+        return key == 0;
+    }
+    return false;
+}
+
+void TCustomForm::KeyDown(TMessage& message)
+{
+    if (!OnKeyDown)
+        return;
+    WORD key = static_cast<WORD>(message.WParam);
+    OnKeyDown(this, key, TShiftState::FromKeyboard());
+}
+
+void TCustomForm::PaintBackground(HDC dc)
+{
+    RECT rect;
+    GetClientRect(Handle(), &rect);
+    TBrushHandle brush(CreateSolidBrush(ColorToRGB(FColor)));
+    FillRect(dc, &rect, brush.Get());
+}
+
+void TCustomForm::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_CLOSE:
+        Close();
+        return;
+    case WM_QUERYENDSESSION:
+        Message.Result = CloseQuery();
+        return;
+    case WM_ERASEBKGND:
+        PaintBackground(reinterpret_cast<HDC>(Message.WParam));
+        Message.Result = 1;
+        return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        KeyDown(Message);
+        break;
+    case WM_DESTROY:
+        // Our own destruction detaches the window first, so this is Windows
+        // destroying it (a preview's host went away): the main form is gone,
+        // and with it the application.
+        if (Application->MainForm() == this)
+            Application->Terminate();
+        break;
+    }
+    TWinControl::WndProc(Message);
+}

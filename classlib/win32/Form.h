@@ -1,0 +1,109 @@
+#pragma once
+// Forms: top-level windows built from a layout resource, with their events.
+#include <string>
+#include <string_view>
+
+#include "Control.h"
+#include "Events.h"
+#include "Graphics.h"
+#include "PublishedMethods.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TPosition { poDesigned, poDefault, poScreenCenter };
+
+class TCustomForm : public TWinControl {
+public:
+    ~TCustomForm() override;
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(std::string caption);
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle style) { FBorderStyle = style; }
+    unsigned BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(unsigned icons) { FBorderIcons = icons; }
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle style) { FFormStyle = style; }
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState state) { FWindowState = state; }
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition position) { FPosition = position; }
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool preview) { FKeyPreview = preview; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    TFont& Font() { return FFont; }
+    int ClientWidth();
+    int ClientHeight();
+    // The name of the form's class as its layout gives it; also the window class.
+    const std::string& ClassName() const { return FClassName; }
+
+    void Show();
+    // Runs the close query; a granted close of the main form ends the application.
+    void Close();
+    bool CloseQuery();
+
+    // The form whose window is window or one of its ancestors, or null.
+    static TCustomForm* OfWindow(HWND window);
+    // Keyboard navigation between the form's controls; true when the message was used.
+    virtual bool HandleDialogKey(const MSG& message);
+
+    // Called once construction is complete (the library's form creation does it): runs OnCreate.
+    void AfterConstruction();
+    void BeforeDestruction() override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnDestroy;
+    TCloseQueryEvent OnCloseQuery;
+    TKeyEvent OnKeyDown;
+
+    bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
+    void Loaded() override;
+
+protected:
+    // Builds the form from the layout resource layoutName, binding the
+    // layout's event names to methods.
+    TCustomForm(TComponent* Owner, std::string_view layoutName, const TPublishedMethods& methods);
+
+    // The component the layout created under this name, as T; throws when
+    // it is missing or of another class.
+    template <class T>
+    T* Child(std::string_view name) const
+    {
+        T* component = dynamic_cast<T*>(FindComponent(name));
+        if (!component)
+            ThrowMissingChild(name);
+        return component;
+    }
+
+    void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    [[noreturn]] void ThrowMissingChild(std::string_view name) const;
+    void DoShow();
+    void KeyDown(TMessage& message);
+    void PaintBackground(HDC dc);
+
+    std::string FClassName;
+    std::string FCaption;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    unsigned FBorderIcons = (1u << biSystemMenu) | (1u << biMinimize) | (1u << biMaximize);
+    TFormStyle FFormStyle = fsNormal;
+    TWindowState FWindowState = wsNormal;
+    TPosition FPosition = poDesigned;
+    bool FKeyPreview = false;
+    TColor FColor = clBtnFace;
+    TFont FFont;
+    int FLayoutClientWidth = -1;
+    int FLayoutClientHeight = -1;
+    bool FShowing = false;
+};
+
+class TForm : public TCustomForm {
+protected:
+    using TCustomForm::TCustomForm;
+};

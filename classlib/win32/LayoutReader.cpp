@@ -1,0 +1,61 @@
+#include "LayoutReader.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "Application.h"
+#include "Control.h"
+#include "Wide.h"
+
+namespace {
+
+// The component classes a layout may name.
+using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
+const std::pair<const char*, TComponentFactory> componentClasses[] = {
+    {"TComponent", [](TComponent* owner) -> TComponent* { return new TComponent(owner); }},
+};
+
+TComponent* CreateComponent(const TLayoutObject& object, const TLayoutContext& context, TComponent& owner)
+{
+    for (const auto& [name, factory] : componentClasses)
+        if (object.ClassName == name)
+            return factory(&owner);
+    throw Exception(LayoutError(context.Source(), object.Line, "unknown class " + object.ClassName));
+}
+
+} // namespace
+
+std::string_view ResourceText(std::string_view name)
+{
+    const std::wstring wideName = Wide(name);
+    HRSRC resource = FindResourceW(HInstance, wideName.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    HGLOBAL loaded = resource ? LoadResource(HInstance, resource) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        throw EResNotFound(FormatText("%s リソースが見つかりません", name));
+    return std::string_view(static_cast<const char*>(data), SizeofResource(HInstance, resource));
+}
+
+void ReadComponentLayout(TComponent& component, const TLayoutObject& object, const TLayoutContext& context,
+                         TComponent& owner)
+{
+    component.SetName(object.Name);
+    for (const TLayoutProperty& property : object.Properties)
+        if (!component.ReadProperty(property, context))
+            context.Fail(property, "no such property of " + object.ClassName);
+    for (const TLayoutObject& childObject : object.Children) {
+        // Owned at once, so that a failure further down frees it with the form.
+        TComponent* child = CreateComponent(childObject, context, owner);
+        if (auto* control = dynamic_cast<TControl*>(child)) {
+            auto* parent = dynamic_cast<TWinControl*>(&component);
+            if (!parent)
+                throw Exception(LayoutError(context.Source(), childObject.Line,
+                                            childObject.Name + " cannot be placed in " + object.Name));
+            control->SetParent(parent);
+        }
+        ReadComponentLayout(*child, childObject, context, owner);
+    }
+    component.Loaded();
+}

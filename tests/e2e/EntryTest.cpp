@@ -1,0 +1,252 @@
+// The entry and its run modes, seen from outside: raw command lines, exit
+// codes, the single preview, the password change, errors during start-up.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+
+namespace {
+
+const DWORD RejectedExitCode = 0xFFFFFFFF; // -1
+
+std::wstring Saver()
+{
+    return ArtifactPath(L"PORTENA_SAVER");
+}
+
+std::string Quoted(const std::wstring& path)
+{
+    return "\"" + AnsiPath(path) + "\"";
+}
+
+// Closes a saver window the way the system would and expects a clean exit.
+void CloseAndExpectZero(TSaverProcess& saver, HWND window)
+{
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
+enum class TOutcome { Rejected, Settings, FullScreen, Preview, Password };
+
+struct TCommandLineCase {
+    const char* Arguments; // after the quoted program name; "{host}" is the host's number
+    TOutcome Expected;
+};
+
+std::string Expand(std::string arguments, const std::string& host)
+{
+    if (const auto at = arguments.find("{host}"); at != std::string::npos)
+        arguments.replace(at, 6, host);
+    return arguments;
+}
+
+class CommandLine : public testing::TestWithParam<TCommandLineCase> {};
+
+TEST_P(CommandLine, StartsTheModeItNames)
+{
+    const TCommandLineCase& c = GetParam();
+    TPreviewHost host(152, 112);
+    TSaverProcess saver(Saver(), Quoted(Saver()) + Expand(c.Arguments, host.Number()));
+    switch (c.Expected) {
+    case TOutcome::Rejected:
+        EXPECT_EQ(saver.WaitForExit(), RejectedExitCode);
+        EXPECT_TRUE(host.Children().empty());
+        break;
+    case TOutcome::Password:
+        EXPECT_EQ(saver.WaitForExit(), 0u);
+        break;
+    case TOutcome::Settings: {
+        const auto dialog = saver.WaitForWindow(L"TForm2");
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->Caption, L"ポルテナV1.1");
+        CloseAndExpectZero(saver, dialog->Handle);
+        break;
+    }
+    case TOutcome::FullScreen: {
+        const auto window = saver.WaitForWindow(L"TForm1");
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->Caption, L"ポルテナV1.0");
+        CloseAndExpectZero(saver, window->Handle);
+        break;
+    }
+    case TOutcome::Preview: {
+        ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+        const TWindowInfo child = host.Children().front();
+        EXPECT_EQ(child.ClassName, L"TForm1");
+        EXPECT_EQ(child.Parent, host.Handle());
+        host.Destroy();
+        EXPECT_EQ(saver.WaitForExit(), 0u);
+        break;
+    }
+    }
+    if (saver.Running())
+        ADD_FAILURE() << "the saver still runs after: " << c.Arguments;
+}
+
+const TCommandLineCase commandLineCases[] = {
+    {"", TOutcome::Settings},
+    {" s", TOutcome::Settings},
+    {" 1234", TOutcome::Settings},
+    {" \"\"", TOutcome::Settings},
+    {" /c", TOutcome::Settings},
+    {" -C", TOutcome::Settings},
+    {" /c:1234", TOutcome::Settings},
+    {" /c 1234", TOutcome::Settings},
+    {"/c", TOutcome::Settings}, // no blank after the quoted name
+    {" /s", TOutcome::FullScreen},
+    {" -S", TOutcome::FullScreen},
+    {" /screen", TOutcome::FullScreen},
+    {" /s 1 2 3", TOutcome::FullScreen},
+    {" /p {host}", TOutcome::Preview},
+    {"  \t/P\t \"{host}\"  ", TOutcome::Preview},
+    {" \"/p\" \"{host}\"", TOutcome::Preview},
+    {" /a", TOutcome::Password},
+    {" /a 0", TOutcome::Password},
+    {" /", TOutcome::Rejected},
+    {" -", TOutcome::Rejected},
+    {" /x", TOutcome::Rejected},
+    {" /?", TOutcome::Rejected},
+    {" /1", TOutcome::Rejected},
+    {" /p", TOutcome::Rejected},
+    {" /p {host} 1", TOutcome::Rejected},
+    {" /p:{host}", TOutcome::Rejected},
+};
+
+INSTANTIATE_TEST_SUITE_P(RawLines, CommandLine, testing::ValuesIn(commandLineCases),
+                         [](const testing::TestParamInfo<TCommandLineCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+TEST(Preview, SecondOneEndsWithMinusOneAndLeavesTheFirstRunning)
+{
+    TPreviewHost host(152, 112);
+    TSaverProcess first(Saver(), Quoted(Saver()) + " /p " + host.Number());
+    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+
+    TSaverProcess second(Saver(), Quoted(Saver()) + " /p " + host.Number());
+    EXPECT_EQ(second.WaitForExit(), RejectedExitCode);
+    PumpMessagesFor(300ms);
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(host.Children().size(), 1u);
+
+    // Full-screen and settings runs neither look for nor make the mutex.
+    TSaverProcess settings(Saver(), Quoted(Saver()) + " /c");
+    const auto dialog = settings.WaitForWindow(L"TForm2");
+    ASSERT_TRUE(dialog);
+    TSaverProcess fullScreen(Saver(), Quoted(Saver()) + " /s");
+    const auto window = fullScreen.WaitForWindow(L"TForm1");
+    ASSERT_TRUE(window);
+    CloseAndExpectZero(fullScreen, window->Handle);
+    CloseAndExpectZero(settings, dialog->Handle);
+
+    // Once the first preview has ended, the next one runs.
+    host.Destroy();
+    EXPECT_EQ(first.WaitForExit(), 0u);
+    TPreviewHost nextHost(152, 112);
+    TSaverProcess next(Saver(), Quoted(Saver()) + " /p " + nextHost.Number());
+    ASSERT_TRUE(WaitUntil([&] { return !nextHost.Children().empty(); }));
+    EXPECT_TRUE(next.Running());
+}
+
+TEST(Preview, StartsBesideRunningFullScreenAndSettingsRuns)
+{
+    TSaverProcess fullScreen(Saver(), Quoted(Saver()) + " /s");
+    ASSERT_TRUE(fullScreen.WaitForWindow(L"TForm1"));
+    TSaverProcess settings(Saver(), Quoted(Saver()) + " /c");
+    ASSERT_TRUE(settings.WaitForWindow(L"TForm2"));
+    TPreviewHost host(152, 112);
+    TSaverProcess preview(Saver(), Quoted(Saver()) + " /p " + host.Number());
+    EXPECT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+}
+
+// A window that stands in for the foreground window the system would hand
+// the password dialog to.
+HWND MakeForegroundWindow()
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(window);
+    PumpMessagesFor(100ms);
+    return window;
+}
+
+std::string Decimal(HWND window)
+{
+    return std::to_string(reinterpret_cast<uintptr_t>(window));
+}
+
+TEST(PasswordMode, CallsTheSystemsPasswordChangeWithTheOwnerWindow)
+{
+    TSystemFileSwap mpr(ArtifactPath(L"PORTENA_TEST_MPR"), L"mpr.dll");
+    HWND foreground = MakeForegroundWindow();
+    ASSERT_EQ(GetForegroundWindow(), foreground);
+    struct TCase {
+        std::string Arguments;
+        std::string Owner;
+    } cases[] = {
+        {" /a", Decimal(foreground)},
+        {" -A 5678", "5678"},
+        {" /a 4294967295", Decimal(reinterpret_cast<HWND>(static_cast<intptr_t>(-1)))},
+        {" /a 1 2", Decimal(foreground)},
+    };
+    for (const TCase& c : cases) {
+        TMarkerFile marker;
+        TSaverProcess saver(Saver(), Quoted(Saver()) + c.Arguments);
+        EXPECT_EQ(saver.WaitForExit(), 0u) << c.Arguments;
+        const auto lines = marker.Lines();
+        ASSERT_EQ(lines.size(), 2u) << c.Arguments;
+        EXPECT_EQ(lines[1], "PwdChangePasswordA SCRSAVE " + c.Owner + " 0 0") << c.Arguments;
+        EXPECT_TRUE(saver.TopLevelWindows().empty());
+    }
+    DestroyWindow(foreground);
+}
+
+TEST(PasswordMode, NeverLoadsAnMprDllBesideTheProgramOrInTheCurrentFolder)
+{
+    TScratchFolder programFolder, currentFolder;
+    const std::wstring saver = programFolder.Copy(Saver(), L"ポルテナ.scr");
+    programFolder.Copy(ArtifactPath(L"PORTENA_TEST_MPR"), L"MPR.DLL");
+    currentFolder.Copy(ArtifactPath(L"PORTENA_TEST_MPR"), L"MPR.DLL");
+    TMarkerFile marker;
+    TSaverProcess process(saver, Quoted(saver) + " /a", currentFolder.Path());
+    EXPECT_EQ(process.WaitForExit(), 0u);
+    EXPECT_TRUE(marker.Lines().empty()) << marker.Lines().front();
+}
+
+TEST(PasswordMode, EndsQuietlyWithoutThePasswordLibrary)
+{
+    // The system folder's mpr.dll here is Wine's own; remove the function by
+    // standing in a library that has no PwdChangePasswordA: the saver itself.
+    TSystemFileSwap mpr(Saver(), L"mpr.dll");
+    TSaverProcess saver(Saver(), Quoted(Saver()) + " /a");
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
+struct TStartFailureCase {
+    const char* Arguments;
+    const wchar_t* Caption;
+};
+
+class StartFailure : public testing::TestWithParam<TStartFailureCase> {};
+
+// A module without the saver window's layout cannot build the window: the
+// standard error box tells, and the program ends with 0.
+TEST_P(StartFailure, ShowsTheErrorBoxAndEndsWithZero)
+{
+    const std::wstring program = ArtifactPath(L"PORTENA_SAVER_WITHOUT_TFORM1");
+    TPreviewHost host(152, 112);
+    TSaverProcess saver(program, Quoted(program) + Expand(GetParam().Arguments, host.Number()));
+    const auto box = WaitForMessageBox(saver.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Caption, GetParam().Caption);
+    EXPECT_EQ(box->Text, L"TFORM1 リソースが見つかりません.");
+    EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
+    PressButton(*box, IDOK);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+    EXPECT_TRUE(host.Children().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutLayout, StartFailure,
+                         testing::Values(TStartFailureCase{" /s", L"ポルテナセーバV1.1"},
+                                         TStartFailureCase{" /p {host}", L"ポルテナ"}));
+
+} // namespace

@@ -1,0 +1,345 @@
+#include "Harness.h"
+
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+std::wstring Utf8ToWide(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    return wide;
+}
+
+std::string WideToUtf8(const std::wstring& text)
+{
+    std::string narrow(text.size() * 3, '\0');
+    narrow.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                                      static_cast<int>(narrow.size()), nullptr, nullptr));
+    return narrow;
+}
+
+std::wstring ArtifactPath(const wchar_t* variable)
+{
+    wchar_t value[MAX_PATH * 2];
+    const DWORD length = GetEnvironmentVariableW(variable, value, MAX_PATH * 2);
+    if (length == 0 || length >= MAX_PATH * 2)
+        throw std::runtime_error("the test run sets no " + WideToUtf8(variable));
+    return std::wstring(value, length);
+}
+
+std::string AnsiPath(const std::wstring& path)
+{
+    std::string ansi(path.size() * 2, '\0');
+    ansi.resize(WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), ansi.data(),
+                                    static_cast<int>(ansi.size()), nullptr, nullptr));
+    return ansi;
+}
+
+void PumpMessagesFor(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    do {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 10)),
+                                  QS_ALLINPUT);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        PumpMessagesFor(20ms);
+    }
+}
+
+TWindowInfo DescribeWindow(HWND window)
+{
+    TWindowInfo info;
+    info.Handle = window;
+    wchar_t text[512];
+    info.ClassName.assign(text, GetClassNameW(window, text, 512));
+    // WM_GETTEXT, unlike GetWindowText, also reads another process's controls.
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
+        length = 0;
+    info.Caption.assign(text, std::min<DWORD_PTR>(length, 511));
+    info.Style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    info.ExStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    info.Parent = GetParent(window);
+    GetWindowRect(window, &info.WindowRect);
+    GetClientRect(window, &info.ClientRect);
+    info.Visible = IsWindowVisible(window);
+    return info;
+}
+
+TSaverProcess::TSaverProcess(const std::wstring& program, const std::string& commandLine,
+                             const std::wstring& currentDirectory)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string line = commandLine; // CreateProcessA may write into it
+    const std::string application = AnsiPath(program);
+    const std::string directory = AnsiPath(currentDirectory);
+    if (!CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        directory.empty() ? nullptr : directory.c_str(), &startup, &FInformation))
+        throw std::runtime_error("CreateProcessA failed: " + std::to_string(GetLastError()));
+}
+
+TSaverProcess::~TSaverProcess()
+{
+    if (Running()) {
+        TerminateProcess(FInformation.hProcess, 99);
+        WaitForSingleObject(FInformation.hProcess, 5000);
+    }
+    CloseHandle(FInformation.hThread);
+    CloseHandle(FInformation.hProcess);
+}
+
+bool TSaverProcess::Running() const
+{
+    return WaitForSingleObject(FInformation.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> TSaverProcess::WaitForExit(std::chrono::milliseconds timeout)
+{
+    if (!WaitUntil([this] { return !Running(); }, timeout))
+        return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(FInformation.hProcess, &code);
+    return code;
+}
+
+namespace {
+struct TWindowSearch {
+    DWORD ProcessId;
+    std::vector<TWindowInfo> Found;
+};
+BOOL CALLBACK CollectProcessWindow(HWND window, LPARAM search)
+{
+    auto* state = reinterpret_cast<TWindowSearch*>(search);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == state->ProcessId)
+        state->Found.push_back(DescribeWindow(window));
+    return TRUE;
+}
+BOOL CALLBACK CollectChild(HWND window, LPARAM found)
+{
+    reinterpret_cast<std::vector<TWindowInfo>*>(found)->push_back(DescribeWindow(window));
+    return TRUE;
+}
+} // namespace
+
+std::vector<TWindowInfo> TSaverProcess::TopLevelWindows() const
+{
+    TWindowSearch search{FInformation.dwProcessId, {}};
+    EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+std::optional<TWindowInfo> TSaverProcess::WaitForWindow(const std::wstring& className,
+                                                        std::chrono::milliseconds timeout)
+{
+    std::optional<TWindowInfo> found;
+    WaitUntil(
+        [&] {
+            for (const TWindowInfo& window : TopLevelWindows())
+                if (window.ClassName == className && window.Visible) {
+                    found = window;
+                    return true;
+                }
+            return !Running();
+        },
+        timeout);
+    return found;
+}
+
+namespace {
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+} // namespace
+
+TPreviewHost::TPreviewHost(int clientWidth, int clientHeight)
+{
+    static const wchar_t className[] = L"PortenaTestHost";
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = HostProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = className;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    RegisterClassW(&windowClass); // fails harmlessly once registered
+    // A borderless window: its outer and client rectangles are the same.
+    FWindow = CreateWindowExW(0, className, L"preview host", WS_POPUP | WS_CLIPCHILDREN, 40, 40, clientWidth,
+                              clientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!FWindow)
+        throw std::runtime_error("cannot create the preview host");
+    // Hidden on purpose: the saver's entry shows its host window.
+}
+
+TPreviewHost::~TPreviewHost()
+{
+    Destroy();
+}
+
+void TPreviewHost::Destroy()
+{
+    if (FWindow)
+        DestroyWindow(FWindow);
+    FWindow = nullptr;
+}
+
+std::string TPreviewHost::Number() const
+{
+    return std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(FWindow)));
+}
+
+std::vector<TWindowInfo> TPreviewHost::Children() const
+{
+    std::vector<TWindowInfo> found;
+    if (FWindow)
+        EnumChildWindows(FWindow, CollectChild, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::optional<TMessageBoxInfo> WaitForMessageBox(DWORD processId, std::chrono::milliseconds timeout)
+{
+    std::optional<TMessageBoxInfo> box;
+    WaitUntil(
+        [&] {
+            TWindowSearch search{processId, {}};
+            EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+            for (const TWindowInfo& window : search.Found) {
+                if (window.ClassName != L"#32770" || !window.Visible)
+                    continue;
+                TMessageBoxInfo info;
+                info.Handle = window.Handle;
+                info.Caption = window.Caption;
+                std::vector<TWindowInfo> children;
+                EnumChildWindows(window.Handle, CollectChild, reinterpret_cast<LPARAM>(&children));
+                for (const TWindowInfo& child : children) {
+                    const int id = GetDlgCtrlID(child.Handle);
+                    if (id == 0xFFFF)
+                        info.Text = child.Caption;
+                    else if (child.ClassName == L"Button" && child.Visible)
+                        info.ButtonIds.push_back(id);
+                }
+                box = info;
+                return true;
+            }
+            return false;
+        },
+        timeout);
+    return box;
+}
+
+void PressButton(const TMessageBoxInfo& box, int buttonId)
+{
+    PostMessageW(box.Handle, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.Handle, buttonId)));
+}
+
+TMarkerFile::TMarkerFile()
+{
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"mrk", 0, path);
+    FPath = path;
+    SetEnvironmentVariableW(L"PORTENA_TEST_MARKER", FPath.c_str());
+}
+
+TMarkerFile::~TMarkerFile()
+{
+    SetEnvironmentVariableW(L"PORTENA_TEST_MARKER", nullptr);
+    DeleteFileW(FPath.c_str());
+}
+
+std::vector<std::string> TMarkerFile::Lines() const
+{
+    std::vector<std::string> lines;
+    HANDLE file = CreateFileW(FPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return lines;
+    std::string text;
+    char buffer[4096];
+    DWORD read;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        text.append(buffer, read);
+    CloseHandle(file);
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+TScratchFolder::TScratchFolder()
+{
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"scr", 0, path);
+    DeleteFileW(path);
+    CreateDirectoryW(path, nullptr);
+    FPath = path;
+}
+
+TScratchFolder::~TScratchFolder()
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((FPath + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                DeleteFileW((FPath + L"\\" + name).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(FPath.c_str());
+}
+
+std::wstring TScratchFolder::Copy(const std::wstring& file, const std::wstring& name) const
+{
+    const std::wstring target = FPath + L"\\" + name;
+    if (!CopyFileW(file.c_str(), target.c_str(), FALSE))
+        throw std::runtime_error("cannot copy " + WideToUtf8(file));
+    return target;
+}
+
+TSystemFileSwap::TSystemFileSwap(const std::wstring& file, const std::wstring& systemName)
+{
+    wchar_t folder[MAX_PATH];
+    GetSystemDirectoryW(folder, MAX_PATH);
+    FTarget = std::wstring(folder) + L"\\" + systemName;
+    FBackup = FTarget + L".portena-backup";
+    if (GetFileAttributesW(FTarget.c_str()) != INVALID_FILE_ATTRIBUTES)
+        MoveFileExW(FTarget.c_str(), FBackup.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!CopyFileW(file.c_str(), FTarget.c_str(), FALSE))
+        throw std::runtime_error("cannot put " + WideToUtf8(systemName) + " into the system folder");
+}
+
+TSystemFileSwap::~TSystemFileSwap()
+{
+    DeleteFileW(FTarget.c_str());
+    if (GetFileAttributesW(FBackup.c_str()) != INVALID_FILE_ATTRIBUTES)
+        MoveFileExW(FBackup.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING);
+}

@@ -1,0 +1,42 @@
+// A stand-in for the system's MPR.DLL: it notes in the marker file that it was
+// loaded (and from where) and how PwdChangePasswordA was called.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdint>
+
+namespace {
+void Note(const char* line)
+{
+    char path[MAX_PATH];
+    if (!GetEnvironmentVariableA("PORTENA_TEST_MARKER", path, MAX_PATH))
+        return;
+    if (FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s\n", line);
+        std::fclose(file);
+    }
+}
+} // namespace
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(module, path, MAX_PATH);
+        char line[MAX_PATH + 16];
+        std::snprintf(line, sizeof line, "loaded %s", path);
+        Note(line);
+    }
+    return TRUE;
+}
+
+extern "C" __declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR provider, HWND owner, DWORD reserved1,
+                                                                 DWORD reserved2)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "PwdChangePasswordA %s %llu %lu %lu", provider ? provider : "(null)",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)),
+                  static_cast<unsigned long>(reserved1), static_cast<unsigned long>(reserved2));
+    Note(line);
+    return 0;
+}
