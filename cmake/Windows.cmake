@@ -49,5 +49,5 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 include(cmake/WineTests.cmake)
-# add_subdirectory(tests/windows)
+add_subdirectory(tests/windows)
 add_subdirectory(tests/e2e)

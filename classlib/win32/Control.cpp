@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "GraphicControl.h"
 #include "LayoutContext.h"
 #include "Wide.h"
 
@@ -172,6 +173,26 @@ void TWinControl::Invalidate()
 void TWinControl::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(FHandle, &paint);
+        PaintGraphicControls(*this, dc, paint.rcPaint);
+        EndPaint(FHandle, &paint);
+        return;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        if (RouteMouseToGraphicControl(*this, Message))
+            return;
+        break;
     case WM_WINDOWPOSCHANGED: {
         const auto* position = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
         if (!(position->flags & SWP_NOMOVE) || !(position->flags & SWP_NOSIZE)) {

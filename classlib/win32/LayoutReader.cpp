@@ -2,26 +2,17 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <memory>
-
 #include "Application.h"
+#include "ComponentClasses.h"
 #include "Control.h"
 #include "Wide.h"
 
 namespace {
 
-// The component classes a layout may name.
-using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
-const std::pair<const char*, TComponentFactory> componentClasses[] = {
-    {"TComponent", [](TComponent* owner) -> TComponent* { return new TComponent(owner); }},
-};
-
 TComponent* CreateComponent(const TLayoutObject& object, const TLayoutContext& context, TComponent& owner)
 {
-    for (const auto& [name, factory] : componentClasses)
-        if (object.ClassName == name)
-            return factory(&owner);
+    if (TComponent* component = CreateComponentOfClass(object.ClassName, owner))
+        return component;
     throw Exception(LayoutError(context.Source(), object.Line, "unknown class " + object.ClassName));
 }
 

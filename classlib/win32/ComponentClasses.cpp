@@ -1,0 +1,29 @@
+#include "ComponentClasses.h"
+
+#include "Component.h"
+
+namespace {
+template <class T>
+TComponent* Make(TComponent& owner)
+{
+    return new T(&owner);
+}
+
+struct TComponentClass {
+    std::string_view Name;
+    TComponent* (*Create)(TComponent& owner);
+};
+
+// One line per class; the classes' headers are included above.
+const TComponentClass componentClasses[] = {
+    {"", nullptr},
+};
+} // namespace
+
+TComponent* CreateComponentOfClass(std::string_view className, TComponent& owner)
+{
+    for (const TComponentClass& componentClass : componentClasses)
+        if (componentClass.Create && componentClass.Name == className)
+            return componentClass.Create(owner);
+    return nullptr;
+}

@@ -1,0 +1,145 @@
+#include "GraphicControl.h"
+
+#include <windowsx.h>
+
+#include "LayoutContext.h"
+
+void TGraphicControl::SetBounds(int left, int top, int width, int height)
+{
+    Invalidate();
+    TControl::SetBounds(left, top, width, height);
+    Invalidate();
+}
+
+void TGraphicControl::SetVisible(bool visible)
+{
+    if (visible != Visible()) {
+        TControl::SetVisible(visible);
+        Invalidate();
+    }
+}
+
+void TGraphicControl::Invalidate()
+{
+    if (Parent() && Parent()->HandleAllocated()) {
+        RECT rect{Left(), Top(), Left() + Width(), Top() + Height()};
+        InvalidateRect(Parent()->Handle(), &rect, FALSE);
+    }
+}
+
+void TGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TGraphicControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, X, Y);
+    if (Button == mbLeft && OnClick && X >= 0 && Y >= 0 && X < Width() && Y < Height())
+        OnClick(this);
+}
+
+void TGraphicControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
+}
+
+void TGraphicControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+bool TGraphicControl::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)
+{
+    if (property.Name == "OnMouseDown")
+        OnMouseDown = context.Method<TMouseEvent>(property);
+    else if (property.Name == "OnMouseUp")
+        OnMouseUp = context.Method<TMouseEvent>(property);
+    else if (property.Name == "OnMouseMove")
+        OnMouseMove = context.Method<TMouseMoveEvent>(property);
+    else if (property.Name == "OnClick")
+        OnClick = context.Method<TNotifyEvent>(property);
+    else if (property.Name == "OnDblClick")
+        OnDblClick = context.Method<TNotifyEvent>(property);
+    else
+        return TControl::ReadProperty(property, context);
+    return true;
+}
+
+void PaintGraphicControls(TWinControl& parent, HDC dc, const RECT& invalid)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        auto* control = dynamic_cast<TGraphicControl*>(parent.Controls(i));
+        if (!control || !control->Visible())
+            continue;
+        const RECT bounds{control->Left(), control->Top(), control->Left() + control->Width(),
+                          control->Top() + control->Height()};
+        RECT visible;
+        if (!IntersectRect(&visible, &bounds, &invalid))
+            continue;
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+        SetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);
+        control->Paint(dc);
+        RestoreDC(dc, saved);
+    }
+}
+
+bool RouteMouseToGraphicControl(TWinControl& parent, const TMessage& message)
+{
+    const int x = GET_X_LPARAM(message.LParam);
+    const int y = GET_Y_LPARAM(message.LParam);
+    // The last one placed lies on top.
+    for (int i = parent.ControlCount() - 1; i >= 0; --i) {
+        auto* control = dynamic_cast<TGraphicControl*>(parent.Controls(i));
+        if (!control || !control->Visible())
+            continue;
+        if (x < control->Left() || y < control->Top() || x >= control->Left() + control->Width() ||
+            y >= control->Top() + control->Height())
+            continue;
+        const int localX = x - control->Left();
+        const int localY = y - control->Top();
+        TShiftState shift = TShiftState::FromMouseKeys(message.WParam);
+        switch (message.Msg) {
+        case WM_MOUSEMOVE:
+            control->MouseMove(shift, localX, localY);
+            break;
+        case WM_LBUTTONDOWN:
+            control->MouseDown(mbLeft, shift, localX, localY);
+            break;
+        case WM_RBUTTONDOWN:
+            control->MouseDown(mbRight, shift, localX, localY);
+            break;
+        case WM_MBUTTONDOWN:
+            control->MouseDown(mbMiddle, shift, localX, localY);
+            break;
+        case WM_LBUTTONUP:
+            control->MouseUp(mbLeft, shift, localX, localY);
+            break;
+        case WM_RBUTTONUP:
+            control->MouseUp(mbRight, shift, localX, localY);
+            break;
+        case WM_MBUTTONUP:
+            control->MouseUp(mbMiddle, shift, localX, localY);
+            break;
+        case WM_LBUTTONDBLCLK:
+            control->DblClick();
+            control->MouseDown(mbLeft, shift << ssDouble, localX, localY);
+            break;
+        case WM_RBUTTONDBLCLK:
+            control->MouseDown(mbRight, shift << ssDouble, localX, localY);
+            break;
+        case WM_MBUTTONDBLCLK:
+            control->MouseDown(mbMiddle, shift << ssDouble, localX, localY);
+            break;
+        default:
+            return false;
+        }
+        return true;
+    }
+    return false;
+}

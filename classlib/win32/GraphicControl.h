@@ -1,0 +1,40 @@
+#pragma once
+// Windowless controls (pictures, labels): their parent window paints them and
+// routes the mouse to them, in the control's own coordinates.
+#include <windows.h>
+
+#include "Control.h"
+#include "Events.h"
+
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* Owner) : TControl(Owner) {}
+
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
+    // Marks the control's area of the parent for repainting.
+    void Invalidate();
+
+    // Paints into the parent's DC, whose origin is moved to the control's
+    // top-left corner and whose clipping is the control's rectangle.
+    virtual void Paint(HDC dc) = 0;
+
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void DblClick();
+
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+
+    bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
+};
+
+// For TWinControl: paints the windowless children into a WM_PAINT's DC.
+void PaintGraphicControls(TWinControl& parent, HDC dc, const RECT& invalid);
+// For TWinControl: hands a mouse message to the windowless child under the
+// cursor; false when there is none.
+bool RouteMouseToGraphicControl(TWinControl& parent, const TMessage& message);
