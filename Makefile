@@ -3,11 +3,10 @@
 # make build - build both .scr files
 SHELL := /bin/bash
 JOBS ?= 2
-TREES := native win32 win64
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup build test run clean $(addprefix tree-,$(TREES))
+.PHONY: setup build test run clean tree-native tree-win32 tree-win64
 
 setup:
 	@tools/install-packages
@@ -17,8 +16,12 @@ build/native/CMakeCache.txt: | setup
 build/win%/CMakeCache.txt: | setup
 	cmake -S . -B build/win$* -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win$*) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win$*
 
-tree-%: build/%/CMakeCache.txt
-	cmake --build build/$* -j$(JOBS)
+tree-native: build/native/CMakeCache.txt
+	cmake --build build/native -j$(JOBS)
+tree-win32: build/win32/CMakeCache.txt
+	cmake --build build/win32 -j$(JOBS)
+tree-win64: build/win64/CMakeCache.txt
+	cmake --build build/win64 -j$(JOBS)
 
 build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt
 	cmake --build build/win32 -j$(JOBS) --target saver

@@ -31,17 +31,17 @@ target_link_libraries(portena PUBLIC classlib)
 include(cmake/Resources.cmake)
 
 # The screen saver module. Extra variants for tests leave resources out.
-function(add_saver_module target output_dir)
-    add_executable(${target} WIN32 app/WinMain.cpp ${PORTENA_RESOURCE_SCRIPT})
+function(add_saver_module target output_dir resources)
+    add_executable(${target} WIN32 app/WinMain.cpp $<TARGET_OBJECTS:${resources}>)
     target_link_libraries(${target} PRIVATE portena)
-    portena_resource_dependencies(${target})
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME "ポルテナ" SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY "${output_dir}")
-    target_compile_definitions(${target} PRIVATE ${ARGN})
 endfunction()
 
-add_saver_module(saver "${PORTENA_DIST_DIR}")
-add_saver_module(saver_without_tform1 "${CMAKE_BINARY_DIR}/variants/without-tform1" PORTENA_OMIT_TFORM1)
+add_saver_module(saver "${PORTENA_DIST_DIR}" portena_resources)
+add_saver_module(saver_without_tform1 "${CMAKE_BINARY_DIR}/variants/without-tform1" portena_resources_without_tform1)
+add_saver_module(saver_without_background "${CMAKE_BINARY_DIR}/variants/without-background"
+                 portena_resources_without_background)
 
 # GoogleTest built with this tree's compiler.
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)

@@ -1,0 +1,121 @@
+#include "Pixels.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "Exception.h"
+
+namespace {
+
+// The part of a sprite of size width x height placed at (x, y) that lies
+// inside a target of targetWidth x targetHeight.
+struct TClip {
+    int SourceX, SourceY, TargetX, TargetY, Width, Height;
+};
+
+bool Clip(int width, int height, int targetWidth, int targetHeight, int x, int y, TClip& clip)
+{
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t(x) + width, targetWidth);
+    const int64_t bottom = std::min<int64_t>(int64_t(y) + height, targetHeight);
+    if (right <= left || bottom <= top)
+        return false;
+    clip = {left - x, top - y, left, top, static_cast<int>(right - left), static_cast<int>(bottom - top)};
+    return true;
+}
+
+uint32_t ReadU32(std::span<const uint8_t> data, size_t at)
+{
+    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+           uint32_t(data[at + 3]) << 24;
+}
+
+uint16_t ReadU16(std::span<const uint8_t> data, size_t at)
+{
+    return static_cast<uint16_t>(data[at] | data[at + 1] << 8);
+}
+
+} // namespace
+
+TConstPixelView TConstPixelView::Part(int x, int y, int width, int height) const
+{
+    TClip clip;
+    if (!Clip(width, height, Width, Height, x, y, clip))
+        return {};
+    return {Pixels + clip.TargetY * Stride + clip.TargetX, clip.Width, clip.Height, Stride};
+}
+
+void DrawPixels(TConstPixelView source, TPixelView target, int x, int y)
+{
+    TClip clip;
+    if (!Clip(source.Width, source.Height, target.Width, target.Height, x, y, clip))
+        return;
+    for (int row = 0; row < clip.Height; ++row)
+        std::memcpy(target.Row(clip.TargetY + row) + clip.TargetX, source.Row(clip.SourceY + row) + clip.SourceX,
+                    size_t(clip.Width) * sizeof(TPixel));
+}
+
+void StretchNearest(TConstPixelView source, TPixelView target)
+{
+    if (source.Width <= 0 || source.Height <= 0 || target.Width <= 0 || target.Height <= 0)
+        return;
+    std::vector<int> columns(static_cast<size_t>(target.Width));
+    for (int x = 0; x < target.Width; ++x)
+        columns[size_t(x)] = NearestSource(x, target.Width, source.Width);
+    for (int y = 0; y < target.Height; ++y) {
+        const TPixel* from = source.Row(NearestSource(y, target.Height, source.Height));
+        TPixel* to = target.Row(y);
+        for (int x = 0; x < target.Width; ++x)
+            to[x] = from[columns[size_t(x)]];
+    }
+}
+
+void DrawMasked(TConstPixelView sprite, TPixel key, TPixelView target, int x, int y)
+{
+    TClip clip;
+    if (!Clip(sprite.Width, sprite.Height, target.Width, target.Height, x, y, clip))
+        return;
+    for (int row = 0; row < clip.Height; ++row) {
+        const TPixel* from = sprite.Row(clip.SourceY + row) + clip.SourceX;
+        TPixel* to = target.Row(clip.TargetY + row) + clip.TargetX;
+        for (int column = 0; column < clip.Width; ++column)
+            if (from[column] != key)
+                to[column] = from[column];
+    }
+}
+
+TDecodedPicture DecodeBitmapResource(std::span<const uint8_t> data)
+{
+    if (data.size() < 40 || ReadU32(data, 0) < 40)
+        throw Exception("the bitmap has no valid header");
+    const uint32_t headerSize = ReadU32(data, 0);
+    const int32_t width = static_cast<int32_t>(ReadU32(data, 4));
+    const int32_t signedHeight = static_cast<int32_t>(ReadU32(data, 8));
+    const uint16_t bitCount = ReadU16(data, 14);
+    const uint32_t compression = ReadU32(data, 16);
+    if (width <= 0 || signedHeight == 0 || signedHeight == INT32_MIN || width > 32768 || std::abs(signedHeight) > 32768)
+        throw Exception("the bitmap's size is not valid");
+    if ((bitCount != 24 && bitCount != 32) || compression != 0)
+        throw Exception("the bitmap is not an uncompressed 24- or 32-bit picture");
+    const int height = std::abs(signedHeight);
+    const size_t bytesPerPixel = bitCount / 8u;
+    const size_t rowBytes = (size_t(width) * bytesPerPixel + 3) & ~size_t(3);
+    if (headerSize > data.size() || (data.size() - headerSize) / rowBytes < size_t(height))
+        throw Exception("the bitmap's pixel data is cut short");
+
+    TDecodedPicture picture;
+    picture.Width = width;
+    picture.Height = height;
+    picture.Pixels.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        // Positive heights store the bottom row first.
+        const int storedRow = signedHeight > 0 ? height - 1 - y : y;
+        const uint8_t* from = data.data() + headerSize + size_t(storedRow) * rowBytes;
+        TPixel* to = picture.Pixels.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x, from += bytesPerPixel)
+            to[x] = PixelFromRgb(from[2], from[1], from[0]);
+    }
+    return picture;
+}
