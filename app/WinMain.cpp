@@ -86,6 +86,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         Application->Initialize();
         switch (SaverMode) {
         case smPreview:
+            // A host that is not a window leaves the preview nowhere to draw,
+            // and nobody to read an error box: end quietly.
+            if (!IsWindow(HostWindow))
+                return 0;
             ShowWindow(HostWindow, SW_SHOW);
             Application->CreateForm(Form1);
             break;

@@ -10,26 +10,47 @@ TPublishedMethods TForm1::PublishedMethods()
     return TPublishedMethods()
         .Add("FormKeyDown", this, &TForm1::FormKeyDown)
         .Add("FormDestroy", this, &TForm1::FormDestroy)
+        .Add("Timer1Timer", this, &TForm1::Timer1Timer)
         .Add("FormShow", this, &TForm1::FormShow);
 }
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner, "TFORM1", PublishedMethods())
+TForm1::TForm1(TComponent* Owner)
+    : TForm(Owner, "TFORM1", PublishedMethods()), Timer1(Child<TTimer>("Timer1")), Image1(Child<TImage>("Image1"))
 {
     SetTop(0);
     SetLeft(0);
+    FBackground = std::make_unique<TBitmap>();
+    FBuffer = std::make_unique<TBitmap>();
+    FBackground->LoadFromResourceName(HInstance, "BACKGROUND");
     if (SaverMode == smSaver) {
         SetWidth(GetSystemMetrics(SM_CXSCREEN));
         SetHeight(GetSystemMetrics(SM_CYSCREEN));
         GetCursorPos(&FCursorPos);
         ShowCursor(FALSE);
+        ScaleBackgroundToWindow();
     } else {
         RECT host{};
         GetWindowRect(HostWindow, &host);
         SetWidth(host.right - host.left);
         SetHeight(host.bottom - host.top);
+        ScaleBackgroundToWindow();
     }
+    FBuffer->SetWidth(Width());
+    FBuffer->SetHeight(Height());
     // Asking for the handle creates the window.
     SetForegroundWindow(Form1->Handle());
+}
+
+// Once, here: every tick then only copies a picture of the window's size.
+void TForm1::ScaleBackgroundToWindow()
+{
+    TBitmap scaled;
+    scaled.SetWidth(Width());
+    scaled.SetHeight(Height());
+    scaled.Canvas()->StretchDraw(RECT{0, 0, Width(), Height()}, FBackground.get());
+    FBackground->SetWidth(Width());
+    FBackground->SetHeight(Height());
+    FBackground->Canvas()->Draw(0, 0, &scaled);
 }
 
 void TForm1::CreateParams(TCreateParams& Params)
@@ -56,6 +77,13 @@ void TForm1::FormKeyDown(TObject*, WORD&, TShiftState)
         Close();
 }
 
+void TForm1::Timer1Timer(TObject*)
+{
+    FBuffer->Assign(FBackground.get());
+    Image1->Picture()->Assign(FBuffer.get());
+    Update();
+}
+
 void TForm1::FormShow(TObject*)
 {
     ShowWindow(Application->Handle(), SW_HIDE);
@@ -64,4 +92,6 @@ void TForm1::FormShow(TObject*)
 void TForm1::FormDestroy(TObject*)
 {
     ShowCursor(TRUE);
+    FBackground.reset();
+    FBuffer.reset();
 }

@@ -59,15 +59,24 @@ void DrawPixels(TConstPixelView source, TPixelView target, int x, int y)
 
 void StretchNearest(TConstPixelView source, TPixelView target)
 {
-    if (source.Width <= 0 || source.Height <= 0 || target.Width <= 0 || target.Height <= 0)
+    StretchNearest(source, target, 0, 0, target.Width, target.Height);
+}
+
+void StretchNearest(TConstPixelView source, TPixelView target, int left, int top, int width, int height)
+{
+    if (source.Width <= 0 || source.Height <= 0 || width <= 0 || height <= 0)
         return;
-    std::vector<int> columns(static_cast<size_t>(target.Width));
-    for (int x = 0; x < target.Width; ++x)
-        columns[size_t(x)] = NearestSource(x, target.Width, source.Width);
-    for (int y = 0; y < target.Height; ++y) {
-        const TPixel* from = source.Row(NearestSource(y, target.Height, source.Height));
-        TPixel* to = target.Row(y);
-        for (int x = 0; x < target.Width; ++x)
+    TClip clip;
+    if (!Clip(width, height, target.Width, target.Height, left, top, clip))
+        return;
+    // Scaling happens once per window; the column table keeps the inner loop a plain gather.
+    std::vector<int> columns(static_cast<size_t>(clip.Width));
+    for (int x = 0; x < clip.Width; ++x)
+        columns[size_t(x)] = NearestSource(clip.SourceX + x, width, source.Width);
+    for (int y = 0; y < clip.Height; ++y) {
+        const TPixel* from = source.Row(NearestSource(clip.SourceY + y, height, source.Height));
+        TPixel* to = target.Row(clip.TargetY + y) + clip.TargetX;
+        for (int x = 0; x < clip.Width; ++x)
             to[x] = from[columns[size_t(x)]];
     }
 }

@@ -48,6 +48,9 @@ void DrawPixels(TConstPixelView source, TPixelView target, int x, int y);
 // source pixel nearest to its centre: rows and columns are dropped or
 // repeated, never blended.
 void StretchNearest(TConstPixelView source, TPixelView target);
+// The same into the rectangle (left, top, width, height) of target; what
+// falls outside target is clipped.
+void StretchNearest(TConstPixelView source, TPixelView target, int left, int top, int width, int height);
 
 // The source column (or row) that target column x takes when sourceSize
 // columns are scaled to targetSize.

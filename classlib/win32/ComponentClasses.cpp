@@ -1,6 +1,8 @@
 #include "ComponentClasses.h"
 
 #include "Component.h"
+#include "Image.h"
+#include "Timer.h"
 
 namespace {
 template <class T>
@@ -16,14 +18,15 @@ struct TComponentClass {
 
 // One line per class; the classes' headers are included above.
 const TComponentClass componentClasses[] = {
-    {"", nullptr},
+    {"TImage", Make<TImage>},
+    {"TTimer", Make<TTimer>},
 };
 } // namespace
 
 TComponent* CreateComponentOfClass(std::string_view className, TComponent& owner)
 {
     for (const TComponentClass& componentClass : componentClasses)
-        if (componentClass.Create && componentClass.Name == className)
+        if (componentClass.Name == className)
             return componentClass.Create(owner);
     return nullptr;
 }

@@ -1,0 +1,146 @@
+// The saver window in one process with its host: size, style and parent of
+// the preview, the background scaled once by the nearest-pixel rule, the
+// frame on the window, the full-screen form, and the system-command filter.
+#include <gtest/gtest.h>
+
+#include "ApplicationFixture.h"
+#include "saver/Unit1.h"
+
+namespace {
+
+class SaverWindowTest : public ApplicationTest {
+protected:
+    void TearDown() override
+    {
+        ApplicationTest::TearDown(); // frees Form1 (FormDestroy shows the cursor again)
+        Form1 = nullptr;
+        if (FHost)
+            DestroyWindow(FHost);
+    }
+
+    void StartPreview(int width, int height)
+    {
+        FHost = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 30, 40, width, height, nullptr, nullptr,
+                                nullptr, nullptr);
+        SaverMode = smPreview;
+        HostWindow = FHost;
+        Application->CreateForm(Form1);
+    }
+
+    HWND FHost = nullptr;
+};
+
+TEST_F(SaverWindowTest, APreviewIsAChildOfTheHostWithExactlyItsSizeAndStyle)
+{
+    StartPreview(152, 112);
+    HWND window = Form1->Handle();
+    EXPECT_EQ(GetParent(window), FHost);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), 0x56000000u);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(HWND_DESKTOP, FHost, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 152);
+    EXPECT_EQ(rect.bottom, 112);
+    EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(SaverWindowTest, TheBackgroundIsTheWholePictureScaledByTheNearestPixelRule)
+{
+    StartPreview(152, 112);
+    TBitmap original;
+    original.LoadFromResourceName(HInstance, "BACKGROUND");
+    ASSERT_EQ(original.Width(), 640);
+    ASSERT_EQ(original.Height(), 480);
+    const TBitmap* background = Form1->Background();
+    ASSERT_EQ(background->Width(), 152);
+    ASSERT_EQ(background->Height(), 112);
+    ASSERT_EQ(Form1->Buffer()->Width(), 152);
+    for (int y = 0; y < 112; ++y)
+        for (int x = 0; x < 152; ++x)
+            ASSERT_EQ(background->View().Row(y)[x],
+                      original.View().Row(NearestSource(y, 112, 480))[NearestSource(x, 152, 640)])
+                << x << "," << y;
+}
+
+TEST_F(SaverWindowTest, ATickShowsTheFrameOnTheWindow)
+{
+    StartPreview(152, 112);
+    Application->MainForm()->Show();
+    Form1->Timer1Timer(nullptr);
+    EXPECT_EQ(Form1->Image1->Width(), 152); // AutoSize took the frame's size
+    EXPECT_EQ(Form1->Image1->Height(), 112);
+    HDC dc = GetDC(Form1->Handle());
+    const TConstPixelView frame = Form1->Buffer()->View();
+    for (const POINT p : {POINT{0, 0}, POINT{151, 111}, POINT{76, 20}, POINT{10, 100}}) {
+        const TPixel expected = frame.Row(p.y)[p.x];
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(expected >> 16 & 0xFF, expected >> 8 & 0xFF, expected & 0xFF))
+            << p.x << "," << p.y;
+    }
+    ReleaseDC(Form1->Handle(), dc);
+}
+
+TEST_F(SaverWindowTest, TheFullScreenWindowCoversThePrimaryDisplayStaysOnTopAndHidesTheCursor)
+{
+    SaverMode = smSaver;
+    const int countBefore = ShowCursor(TRUE) - 1;
+    ShowCursor(FALSE);
+    Application->CreateForm(Form1);
+    Application->MainForm()->Show();
+    HWND window = Form1->Handle();
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER));
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(Form1->Background()->Width(), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(Form1->Buffer()->Height(), GetSystemMetrics(SM_CYSCREEN));
+    // The display count went down once: showing once brings it back.
+    EXPECT_EQ(ShowCursor(TRUE), countBefore);
+    ShowCursor(FALSE);
+}
+
+// A window that counts the system commands that reach it.
+int systemCommandsSeen = 0;
+LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOMMAND) {
+        ++systemCommandsSeen;
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(SaverWindowTest, PostedCloseAndScreenSaveCommandsAreDroppedOthersPass)
+{
+    StartPreview(152, 112);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = CountingProcedure;
+    windowClass.lpszClassName = L"CountingWindow";
+    RegisterClassW(&windowClass);
+    HWND target = CreateWindowExW(0, L"CountingWindow", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    struct TCase {
+        WPARAM Command;
+        int Reaches;
+    } cases[] = {{SC_CLOSE, 0}, {SC_SCREENSAVE, 0}, {SC_SCREENSAVE | 1, 1}, {SC_SCREENSAVE | 0xF, 1},
+                 {SC_CLOSE | 2, 1}, {SC_MINIMIZE, 1}, {SC_MONITORPOWER, 1}};
+    for (const TCase& c : cases) {
+        systemCommandsSeen = 0;
+        PostMessageW(target, WM_SYSCOMMAND, c.Command, 0);
+        Application->ProcessMessages();
+        EXPECT_EQ(systemCommandsSeen, c.Reaches) << std::hex << c.Command;
+    }
+    // Sent straight to the window procedure, they do not pass the filter.
+    systemCommandsSeen = 0;
+    SendMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(systemCommandsSeen, 1);
+    DestroyWindow(target);
+}
+
+} // namespace
