@@ -1,0 +1,116 @@
+// The saver window of the built module: the full-screen run on the display,
+// the system commands it drops, previews without a host, a missing picture.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "classlib/portable/Pixels.h"
+
+namespace {
+
+std::wstring Saver()
+{
+    return ArtifactPath(L"PORTENA_SAVER");
+}
+
+std::string Quoted(const std::wstring& path)
+{
+    return "\"" + AnsiPath(path) + "\"";
+}
+
+// The module's own background picture, decoded.
+TDecodedPicture Background()
+{
+    HMODULE module = LoadLibraryExW(Saver().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC resource = FindResourceW(module, L"BACKGROUND", RT_BITMAP);
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module, resource)));
+    TDecodedPicture picture = DecodeBitmapResource(std::span(data, SizeofResource(module, resource)));
+    FreeLibrary(module);
+    return picture;
+}
+
+TEST(FullScreen, CoversTheDisplayOnTopWithoutBorderShowingTheStretchedBackground)
+{
+    TSaverProcess saver(Saver(), Quoted(Saver()) + " /s");
+    const auto window = saver.WaitForWindow(L"TForm1");
+    ASSERT_TRUE(window);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(window->WindowRect.left, 0);
+    EXPECT_EQ(window->WindowRect.top, 0);
+    EXPECT_EQ(window->WindowRect.right, width);
+    EXPECT_EQ(window->WindowRect.bottom, height);
+    EXPECT_TRUE(window->ExStyle & WS_EX_TOPMOST);
+    EXPECT_TRUE(window->Style & WS_POPUP);
+    EXPECT_FALSE(window->Style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
+
+    const TDecodedPicture background = Background();
+    HDC screen = GetDC(nullptr);
+    const POINT samples[] = {{0, 0}, {width - 1, height - 1}, {width / 2, height / 3}, {17, height - 5}, {width - 3, 9}};
+    const auto matches = [&] {
+        for (const POINT p : samples) {
+            const TPixel expected = background.Pixels[size_t(NearestSource(p.y, height, background.Height) *
+                                                                 background.Width +
+                                                             NearestSource(p.x, width, background.Width))];
+            if (GetPixel(screen, p.x, p.y) != RGB(expected >> 16 & 0xFF, expected >> 8 & 0xFF, expected & 0xFF))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(matches, 5s)) << "the screen does not show the background stretched to it";
+    ReleaseDC(nullptr, screen);
+
+    CURSORINFO cursor{};
+    cursor.cbSize = sizeof cursor;
+    GetCursorInfo(&cursor);
+    EXPECT_FALSE(cursor.flags & CURSOR_SHOWING) << "the cursor shows during the run";
+}
+
+TEST(FullScreen, PostedCloseAndScreenSaveCommandsReachNoWindowOfTheProgram)
+{
+    TSaverProcess saver(Saver(), Quoted(Saver()) + " /s");
+    const auto window = saver.WaitForWindow(L"TForm1");
+    ASSERT_TRUE(window);
+    HWND applicationWindow = nullptr;
+    for (const TWindowInfo& w : saver.TopLevelWindows())
+        if (w.ClassName == L"TApplication")
+            applicationWindow = w.Handle;
+    ASSERT_TRUE(applicationWindow);
+    for (HWND target : {window->Handle, applicationWindow})
+        for (WPARAM command : {SC_CLOSE, SC_SCREENSAVE}) {
+            PostMessageW(target, WM_SYSCOMMAND, command, 0);
+            PumpMessagesFor(300ms);
+            EXPECT_TRUE(saver.Running()) << std::hex << command;
+        }
+    // With a low bit set the command passes the filter, and Windows reads it as a close.
+    PostMessageW(window->Handle, WM_SYSCOMMAND, SC_CLOSE | 1, 0);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
+TEST(Preview, AWindowNumberThatNamesNoWindowEndsTheRun)
+{
+    HWND gone;
+    {
+        TPreviewHost host(152, 112);
+        gone = host.Handle();
+    }
+    TSaverProcess saver(Saver(), Quoted(Saver()) + " /p " + std::to_string(reinterpret_cast<uintptr_t>(gone)));
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+    // and the next preview may start
+    TPreviewHost host(152, 112);
+    TSaverProcess next(Saver(), Quoted(Saver()) + " /p " + host.Number());
+    EXPECT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+}
+
+TEST(FullScreen, AMissingPictureShowsTheErrorBoxAndEndsWithZero)
+{
+    const std::wstring program = ArtifactPath(L"PORTENA_SAVER_WITHOUT_BACKGROUND");
+    TSaverProcess saver(program, Quoted(program) + " /s");
+    const auto box = WaitForMessageBox(saver.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Caption, L"ポルテナセーバV1.1");
+    EXPECT_EQ(box->Text, L"BACKGROUND リソースが見つかりません.");
+    EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
+    PressButton(*box, IDOK);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
+} // namespace
