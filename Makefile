@@ -1,12 +1,13 @@
 # make run   - set everything up, build, and run the saver full-screen under Wine
 # make test  - set everything up, build everything, and run every test
 # make build - build both .scr files
+# make bench - the tick benchmark of the drop animation, natively
 SHELL := /bin/bash
 JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup build test run clean tree-native tree-win32 tree-win64
+.PHONY: setup build test run bench clean tree-native tree-win32 tree-win64
 
 setup:
 	@tools/install-packages
@@ -33,6 +34,11 @@ test: tree-native tree-win32 tree-win64
 
 run: build
 	tools/run-saver
+
+bench: | setup
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
+	cmake --build build/bench -j$(JOBS) --target tick_benchmark
+	build/bench/bench/tick_benchmark
 
 clean:
 	rm -rf build

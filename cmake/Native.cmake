@@ -9,3 +9,9 @@ endif()
 
 find_package(GTest REQUIRED)
 add_subdirectory(tests/native)
+
+# Benchmarks, in a tree of their own without sanitizers (make bench).
+option(PORTENA_BENCH "Build the benchmarks" OFF)
+if(PORTENA_BENCH)
+    add_subdirectory(bench)
+endif()

@@ -86,12 +86,35 @@ void DrawMasked(TConstPixelView sprite, TPixel key, TPixelView target, int x, in
     TClip clip;
     if (!Clip(sprite.Width, sprite.Height, target.Width, target.Height, x, y, clip))
         return;
+    // Every pixel is stored, the old one where the key is: a select instead
+    // of a branch per pixel. Runs of four pixels with their loads ahead of
+    // their stores let the compiler use vector compares and blends even at
+    // -O2, where it would not split a loop of unknown length; two runs per
+    // step keep two vectors in flight.
+    constexpr int run = 4;
+    const auto drawRun = [key](const TPixel* from, TPixel* to) {
+        TPixel source[run], old[run];
+        for (int i = 0; i < run; ++i) {
+            source[i] = from[i];
+            old[i] = to[i];
+        }
+        for (int i = 0; i < run; ++i)
+            to[i] = source[i] != key ? source[i] : old[i];
+    };
     for (int row = 0; row < clip.Height; ++row) {
         const TPixel* from = sprite.Row(clip.SourceY + row) + clip.SourceX;
         TPixel* to = target.Row(clip.TargetY + row) + clip.TargetX;
-        for (int column = 0; column < clip.Width; ++column)
-            if (from[column] != key)
-                to[column] = from[column];
+        int column = 0;
+        for (; column + 2 * run <= clip.Width; column += 2 * run) {
+            drawRun(from + column, to + column);
+            drawRun(from + column + run, to + column + run);
+        }
+        if (column + run <= clip.Width) {
+            drawRun(from + column, to + column);
+            column += run;
+        }
+        for (; column < clip.Width; ++column)
+            to[column] = from[column] != key ? from[column] : to[column];
     }
 }
 

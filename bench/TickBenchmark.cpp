@@ -1,0 +1,111 @@
+// One tick of the sweat-drop animation composed natively as the saver window
+// does it: the background copied into the frame buffer in one memcpy (what
+// the bitmap's copy on write does at the first draw), the active drops'
+// current frames drawn with the key colour transparent, each drop moved. Run
+// beside a plain memcpy of a frame of the same size, the floor a tick cannot
+// go below. Everything is allocated before the timed loop.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "classlib/portable/Pixels.h"
+#include "saver/Drops.h"
+
+namespace {
+
+const TPixel Key = PixelFromRgb(252, 134, 254);
+
+// Six frames of a growing filled oval on the key colour, like the real strip.
+std::vector<TPixel> MakeStrip()
+{
+    std::vector<TPixel> strip(size_t(DropStripWidth) * DropFrameSize, Key);
+    for (int frame = 0; frame < DropFramesPerStrip; ++frame) {
+        const int rx = 8 + 3 * frame, ry = 10 + 4 * frame;
+        for (int y = 0; y < DropFrameSize; ++y)
+            for (int x = 0; x < DropFrameSize; ++x) {
+                const int dx = x - 32, dy = y - 32;
+                if (dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry)
+                    strip[size_t(y * DropStripWidth + frame * DropFrameSize + x)] =
+                        PixelFromRgb(40, 120, uint8_t(200 + frame));
+            }
+    }
+    return strip;
+}
+
+struct TPicture {
+    TPicture(int width, int height, TPixel fill)
+        : Width(width), Height(height), Pixels(size_t(width) * size_t(height), fill)
+    {
+    }
+    TPixelView View() { return {Pixels.data(), Width, Height, Width}; }
+    int Width, Height;
+    std::vector<TPixel> Pixels;
+};
+
+void Tick(benchmark::State& state)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    const int32_t count = int32_t(state.range(2));
+    TPicture background(width, height, 0), frame(width, height, 0);
+    for (size_t i = 0; i < background.Pixels.size(); ++i)
+        background.Pixels[i] = TPixel(i * 2654435761u) & 0xFFFFFF;
+    const std::vector<TPixel> strip = MakeStrip();
+    const TConstPixelView stripView(strip.data(), DropStripWidth, DropFrameSize, DropStripWidth);
+    TRandom random;
+    random.Seed(1700000000);
+    std::array<TDrop, MaxDrops> drops;
+    SeedDrops(random, drops, width, height);
+
+    const size_t bytes = background.Pixels.size() * sizeof(TPixel);
+    const TPixelView frameView = frame.View();
+    for (auto _ : state) {
+        std::memcpy(frame.Pixels.data(), background.Pixels.data(), bytes);
+        const int active = ActiveDrops(count, width, height);
+        for (int s = 0; s < active; ++s) {
+            TDrop& d = drops[size_t(s)];
+            DrawMasked(stripView.Part(d.Frame * DropFrameSize, 0, DropFrameSize, DropFrameSize), Key, frameView, d.X,
+                       d.Y);
+            MoveDrop(d, random, width, height);
+        }
+        benchmark::DoNotOptimize(frame.Pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+void Memcpy(benchmark::State& state)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    TPicture background(width, height, 0x123456), frame(width, height, 0);
+    const size_t bytes = background.Pixels.size() * sizeof(TPixel);
+    for (auto _ : state) {
+        std::memcpy(frame.Pixels.data(), background.Pixels.data(), bytes);
+        benchmark::DoNotOptimize(frame.Pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+const std::array<std::array<int64_t, 2>, 3> Sizes = {{{1024, 768}, {1920, 1080}, {3840, 2160}}};
+
+void TickArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"width", "height", "drops"});
+    for (const auto& size : Sizes)
+        for (int64_t drops : {1, 4, 32})
+            b->Args({size[0], size[1], drops});
+}
+
+void MemcpyArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"width", "height"});
+    for (const auto& size : Sizes)
+        b->Args({size[0], size[1]});
+}
+
+BENCHMARK(Memcpy)->Apply(MemcpyArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Tick)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
+
+} // namespace
