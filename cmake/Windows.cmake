@@ -24,6 +24,7 @@ target_link_libraries(classlib PUBLIC portable comctl32 gdi32 user32 advapi32)
 add_library(portena STATIC
     app/RunMode.cpp
     saver/Unit1.cpp
+    settings/SettingsStore.cpp
     settings/Unit2.cpp
 )
 target_link_libraries(portena PUBLIC classlib)

@@ -1,8 +1,11 @@
 #include "ComponentClasses.h"
 
+#include "Button.h"
 #include "Component.h"
 #include "Image.h"
+#include "Label.h"
 #include "Timer.h"
+#include "TrackBar.h"
 
 namespace {
 template <class T>
@@ -18,8 +21,11 @@ struct TComponentClass {
 
 // One line per class; the classes' headers are included above.
 const TComponentClass componentClasses[] = {
+    {"TButton", Make<TButton>},
     {"TImage", Make<TImage>},
+    {"TLabel", Make<TLabel>},
     {"TTimer", Make<TTimer>},
+    {"TTrackBar", Make<TTrackBar>},
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "GraphicControl.h"
+#include "Graphics.h"
 #include "LayoutContext.h"
 #include "Wide.h"
 
@@ -41,6 +42,11 @@ void TControl::UpdateBoundsFromWindow(int left, int top, int width, int height)
     FTop = top;
     FWidth = width;
     FHeight = height;
+}
+
+TFont* TControl::TextFont()
+{
+    return FParent ? FParent->TextFont() : nullptr;
 }
 
 bool TControl::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)
@@ -103,6 +109,12 @@ void TWinControl::CreateParams(TCreateParams& Params)
     Params.WindowClassStyle = CS_DBLCLKS;
 }
 
+void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* className)
+{
+    Params.WinClassName = className;
+    Params.SystemClass = true;
+}
+
 void TWinControl::RegisterWindowClass(const TCreateParams& params)
 {
     WNDCLASSEXW existing{};
@@ -127,13 +139,24 @@ void TWinControl::CreateWnd()
     CreateParams(params);
     if (params.WinClassName.empty())
         throw Exception(FormatText("%s にはウィンドウクラス名がありません", Name()));
-    RegisterWindowClass(params);
-    // WM_NCCREATE binds the window to this object (StaticWndProc).
+    if (!params.SystemClass)
+        RegisterWindowClass(params);
+    // WM_NCCREATE binds a window of our own class to this object (StaticWndProc).
     HWND window = CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
-                                  params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
-                                  HInstance, this);
+                                  params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr, HInstance,
+                                  params.SystemClass ? nullptr : this);
     if (!window)
         throw Exception(FormatText("ウィンドウ %s を作成できません", Name()));
+    if (params.SystemClass) {
+        // Its creation went to the class alone; from here on we come first.
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        FHandle = window;
+        FDefWndProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::StaticWndProc)));
+        // The form's font lives as long as the form, and so longer than this window.
+        if (TFont* font = TextFont())
+            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
+    }
     for (TControl* control : FControls)
         if (auto* windowed = dynamic_cast<TWinControl*>(control))
             windowed->HandleNeeded();
@@ -147,6 +170,10 @@ void TWinControl::DestroyHandle()
     // From here on the window's messages go to the class's default procedure,
     // never into an object that is being torn down.
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    // A system class's window is destroyed by its own procedure, which frees what it keeps.
+    if (FDefWndProc)
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FDefWndProc));
+    FDefWndProc = nullptr;
     FHandle = nullptr;
     DestroyWindow(window);
 }
@@ -156,6 +183,39 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
     TControl::SetBounds(left, top, width, height);
     if (FHandle)
         SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::SetVisible(bool visible)
+{
+    TControl::SetVisible(visible);
+    if (FHandle)
+        ShowWindow(FHandle, visible ? SW_SHOW : SW_HIDE);
+}
+
+bool TWinControl::CanTakeFocus() const
+{
+    return FTabStop && FHandle && IsWindowVisible(FHandle) && IsWindowEnabled(FHandle);
+}
+
+void TWinControl::SetFocus()
+{
+    ::SetFocus(Handle());
+}
+
+bool TWinControl::Focused() const
+{
+    return FHandle && GetFocus() == FHandle;
+}
+
+bool TWinControl::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)
+{
+    if (property.Name == "TabOrder")
+        FTabOrder = context.Integer(property);
+    else if (property.Name == "TabStop")
+        FTabStop = context.Boolean(property);
+    else
+        return TControl::ReadProperty(property, context);
+    return true;
 }
 
 void TWinControl::Update()
@@ -174,6 +234,8 @@ void TWinControl::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_PAINT: {
+        if (FDefWndProc)
+            break; // a system class paints itself
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(FHandle, &paint);
         PaintGraphicControls(*this, dc, paint.rcPaint);
@@ -193,6 +255,18 @@ void TWinControl::WndProc(TMessage& Message)
         if (RouteMouseToGraphicControl(*this, Message))
             return;
         break;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        // lParam names the control (a menu's command has none).
+        HWND from = Message.Msg == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(Message.LParam)->hwndFrom
+                                             : reinterpret_cast<HWND>(Message.LParam);
+        TWinControl* control = FromHandle(from);
+        if (control && control != this && control->ReflectedMessage(Message))
+            return;
+        break;
+    }
     case WM_WINDOWPOSCHANGED: {
         const auto* position = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
         if (!(position->flags & SWP_NOMOVE) || !(position->flags & SWP_NOSIZE)) {
@@ -210,7 +284,13 @@ void TWinControl::WndProc(TMessage& Message)
 
 void TWinControl::DefaultHandler(TMessage& Message)
 {
-    Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    Message.Result = FDefWndProc ? CallWindowProcW(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam)
+                                 : DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+bool TWinControl::ReflectedMessage(TMessage&)
+{
+    return false;
 }
 
 LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -237,6 +317,7 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT message, WPARAM wP
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->FHandle = nullptr;
+        self->FDefWndProc = nullptr;
     }
     return m.Result;
 }

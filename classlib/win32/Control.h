@@ -27,9 +27,12 @@ struct TCreateParams {
     HWND WndParent = nullptr;
     std::wstring WinClassName;
     UINT WindowClassStyle = 0;
+    // WinClassName names a class of the system's (BUTTON ...), not one of ours.
+    bool SystemClass = false;
 };
 
 class TWinControl;
+class TFont;
 
 class TControl : public TComponent {
 public:
@@ -51,6 +54,10 @@ public:
 
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool visible) { FVisible = visible; }
+
+    // The font of the control's text: its parent's, up to the form, whose font
+    // all its controls use. Null outside a form.
+    virtual TFont* TextFont();
 
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
 
@@ -79,6 +86,21 @@ public:
     void HandleNeeded() { Handle(); }
 
     void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
+
+    // Keyboard focus moves between a form's controls that are tab stops, in
+    // ascending tab order.
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int tabOrder) { FTabOrder = tabOrder; }
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool tabStop) { FTabStop = tabStop; }
+    // A tab stop whose window exists, is visible and is enabled.
+    bool CanTakeFocus() const;
+    void SetFocus();
+    bool Focused() const;
+
+    bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
+
     // Paints the invalid parts of the window now.
     void Update();
     void Invalidate();
@@ -91,12 +113,20 @@ public:
 
 protected:
     virtual void CreateParams(TCreateParams& Params);
+    // For a control that is a window of the system's class className: the
+    // window is made by that class and then subclassed, so that its messages
+    // come to WndProc and DefaultHandler hands them to the class's procedure.
+    void CreateSubClass(TCreateParams& Params, const wchar_t* className);
     virtual void CreateWnd();
     void DestroyHandle();
     // Every message of the window comes here; the default passes it on to
     // the window class's own procedure.
     virtual void WndProc(TMessage& Message);
     void DefaultHandler(TMessage& Message);
+    // A notification about this control that its parent received (WM_COMMAND,
+    // WM_NOTIFY, WM_HSCROLL, WM_VSCROLL), handed back to the control, so that a
+    // button's click lands in the button; true when handled, with Result set.
+    virtual bool ReflectedMessage(TMessage& Message);
 
 private:
     friend class TControl;
@@ -104,5 +134,8 @@ private:
     void RegisterWindowClass(const TCreateParams& params);
 
     HWND FHandle = nullptr;
+    WNDPROC FDefWndProc = nullptr; // the system class's procedure of a subclassed window
     std::vector<TControl*> FControls;
+    int FTabOrder = 0;
+    bool FTabStop = false;
 };

@@ -1,6 +1,9 @@
 #include "Form.h"
 
+#include <algorithm>
+
 #include "Application.h"
+#include "Button.h"
 #include "LayoutReader.h"
 #include "Wide.h"
 
@@ -15,6 +18,8 @@ TCustomForm::TCustomForm(TComponent* Owner, std::string_view layoutName, const T
 
 TCustomForm::~TCustomForm()
 {
+    // The controls' windows go before the font that they use.
+    DestroyHandle();
     if (Application)
         Application->FormFreed(this);
 }
@@ -245,14 +250,93 @@ TCustomForm* TCustomForm::OfWindow(HWND window)
 
 bool TCustomForm::HandleDialogKey(const MSG& message)
 {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return false;
+    WORD key = static_cast<WORD>(message.wParam);
     // With KeyPreview the form sees a key before the control that has the focus.
-    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && FKeyPreview &&
-        message.hwnd != Handle() && OnKeyDown) {
-        WORD key = static_cast<WORD>(message.wParam);
+    if (FKeyPreview && message.hwnd != Handle() && OnKeyDown) {
         OnKeyDown(this, key, TShiftState::FromKeyboard());
-        return key == 0;
+        if (key == 0)
+            return true;
+    }
+    if (message.message != WM_KEYDOWN)
+        return false;
+    const TShiftState shift = TShiftState::FromKeyboard();
+    switch (key) {
+    case VK_TAB:
+        if (shift.Contains(ssCtrl) || shift.Contains(ssAlt))
+            return false;
+        return SelectNext(!shift.Contains(ssShift));
+    case VK_RETURN:
+        // A button does nothing with Enter itself; Space it handles on its own.
+        if (auto* button = dynamic_cast<TButton*>(FromHandle(GetFocus()));
+            button && IsChild(Handle(), button->Handle())) {
+            button->Click();
+            return true;
+        }
+        return false;
     }
     return false;
+}
+
+namespace {
+void CollectTabStops(const TWinControl& parent, std::vector<TWinControl*>& stops)
+{
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(parent.Controls(i)))
+            children.push_back(child);
+    // Equal tab orders keep the layout's order.
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* child : children) {
+        if (child->CanTakeFocus())
+            stops.push_back(child);
+        CollectTabStops(*child, stops);
+    }
+}
+} // namespace
+
+std::vector<TWinControl*> TCustomForm::TabStops() const
+{
+    std::vector<TWinControl*> stops;
+    CollectTabStops(*this, stops);
+    return stops;
+}
+
+bool TCustomForm::SelectNext(bool forward)
+{
+    const std::vector<TWinControl*> stops = TabStops();
+    if (stops.empty())
+        return false;
+    HWND focus = GetFocus();
+    const auto current = std::find_if(stops.begin(), stops.end(), [focus](TWinControl* control) {
+        return control->Handle() == focus || IsChild(control->Handle(), focus);
+    });
+    const size_t count = stops.size();
+    size_t next;
+    if (current == stops.end())
+        next = forward ? 0 : count - 1;
+    else
+        next = (static_cast<size_t>(current - stops.begin()) + (forward ? 1 : count - 1)) % count;
+    stops[next]->SetFocus();
+    return true;
+}
+
+bool TCustomForm::RestoreFocus()
+{
+    TWinControl* target = nullptr;
+    if (FFocusedControl && IsWindow(FFocusedControl) && IsChild(Handle(), FFocusedControl))
+        if (TWinControl* control = FromHandle(FFocusedControl); control && control->CanTakeFocus())
+            target = control;
+    if (!target) {
+        const std::vector<TWinControl*> stops = TabStops();
+        if (stops.empty())
+            return false;
+        target = stops.front();
+    }
+    target->SetFocus();
+    return true;
 }
 
 void TCustomForm::KeyDown(TMessage& message)
@@ -288,6 +372,22 @@ void TCustomForm::WndProc(TMessage& Message)
     case WM_SYSKEYDOWN:
         KeyDown(Message);
         break;
+    case WM_ACTIVATE:
+        if (LOWORD(Message.WParam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus && IsChild(Handle(), focus))
+                FFocusedControl = focus;
+        } else if (!HIWORD(Message.WParam) && RestoreFocus()) {
+            return; // the default would give the focus to the form itself
+        }
+        break;
+    case WM_WINDOWPOSCHANGED: {
+        // A form made active while still hidden had no control to focus then.
+        const auto* position = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+        if (HWND focus = GetFocus();
+            (position->flags & SWP_SHOWWINDOW) && GetActiveWindow() == Handle() && (!focus || focus == Handle()))
+            RestoreFocus();
+        break;
+    }
     case WM_DESTROY:
         // Our own destruction detaches the window first, so this is Windows
         // destroying it (a preview's host went away): the main form is gone,

@@ -2,6 +2,7 @@
 // Forms: top-level windows built from a layout resource, with their events.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Control.h"
 #include "Events.h"
@@ -35,6 +36,7 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
     TFont& Font() { return FFont; }
+    TFont* TextFont() override { return &FFont; }
     int ClientWidth();
     int ClientHeight();
     // The name of the form's class as its layout gives it; also the window class.
@@ -47,7 +49,10 @@ public:
 
     // The form whose window is window or one of its ancestors, or null.
     static TCustomForm* OfWindow(HWND window);
-    // Keyboard navigation between the form's controls; true when the message was used.
+    // Keyboard navigation between the form's controls; true when the message
+    // was used. Tab and Shift+Tab move the focus in tab order, Enter presses
+    // the focused button; no button is a default or cancel button, so Enter
+    // elsewhere and Escape do nothing here.
     virtual bool HandleDialogKey(const MSG& message);
 
     // Called once construction is complete (the library's form creation does it): runs OnCreate.
@@ -87,6 +92,12 @@ private:
     void DoShow();
     void KeyDown(TMessage& message);
     void PaintBackground(HDC dc);
+    // The visible, enabled tab stops in the order focus moves through them.
+    std::vector<TWinControl*> TabStops() const;
+    bool SelectNext(bool forward);
+    // Focus back to the control that had it when the form was last active,
+    // or else to the first tab stop; false when there is none.
+    bool RestoreFocus();
 
     std::string FClassName;
     std::string FCaption;
@@ -101,6 +112,7 @@ private:
     int FLayoutClientWidth = -1;
     int FLayoutClientHeight = -1;
     bool FShowing = false;
+    HWND FFocusedControl = nullptr; // the focus while the form was last active
 };
 
 class TForm : public TCustomForm {

@@ -1,0 +1,175 @@
+// The settings mode from outside: the dialog of the built module, driven by
+// keyboard and mouse input, storing into and removing from the real registry
+// of the current user, and the exit code.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "Harness.h"
+#include "classlib/win32/Handles.h"
+
+namespace {
+
+const wchar_t Maker[] = L"Software\\Nevlaworks";
+const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+
+void SendKey(WORD key, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+void Press(WORD key, std::initializer_list<WORD> modifiers = {})
+{
+    for (WORD modifier : modifiers)
+        SendKey(modifier, true);
+    SendKey(key, true);
+    SendKey(key, false);
+    for (WORD modifier : modifiers)
+        SendKey(modifier, false);
+}
+
+void DoubleClick(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    INPUT inputs[4]{};
+    const DWORD flags[] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dwFlags = flags[i];
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+// The window that has the keyboard focus in the thread of window.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+std::wstring Quoted(const std::wstring& path)
+{
+    return L"\"" + path + L"\"";
+}
+
+// The program's keys are the only ones these tests touch; each test starts
+// and ends without them.
+class SettingsMode : public testing::Test {
+protected:
+    void SetUp() override { RemoveMakerKey(); }
+    void TearDown() override { RemoveMakerKey(); }
+
+    static void RemoveMakerKey()
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, Maker);
+        RegDeleteKeyW(HKEY_CURRENT_USER, Maker);
+    }
+    static void Store(int32_t count)
+    {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, Settings, L"SWEAT", REG_DWORD, &count, sizeof count),
+                  ERROR_SUCCESS);
+    }
+    static std::optional<int32_t> Stored()
+    {
+        int32_t count = 0;
+        DWORD size = sizeof count;
+        if (RegGetValueW(HKEY_CURRENT_USER, Settings, L"SWEAT", RRF_RT_REG_DWORD, nullptr, &count, &size) !=
+            ERROR_SUCCESS)
+            return std::nullopt;
+        return count;
+    }
+    static bool KeyExists(const wchar_t* path)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        TRegistryKeyHandle owned(key);
+        return true;
+    }
+
+    // Starts the settings mode and waits until its dialog is in front with
+    // the focus on OK, as a user finds it.
+    TWindowInfo StartDialog(TSaverProcess& saver)
+    {
+        const auto dialog = saver.WaitForWindow(L"TForm2");
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog";
+            return {};
+        }
+        const bool ready = WaitUntil([&] {
+            HWND focus = FocusOf(dialog->Handle);
+            return GetForegroundWindow() == dialog->Handle && focus && DescribeWindow(focus).Caption == L"OK";
+        });
+        EXPECT_TRUE(ready) << "the dialog is not in front with the focus on OK";
+        return *dialog;
+    }
+
+    const std::wstring FSaver = ArtifactPath(L"PORTENA_SAVER");
+};
+
+TEST_F(SettingsMode, EnterOnAFirstRunStoresTheDefaultAndEndsWithZero)
+{
+    TSaverProcess saver(FSaver, AnsiPath(Quoted(FSaver)) + " /c");
+    StartDialog(saver);
+    Press(VK_RETURN);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+    EXPECT_EQ(Stored(), 4);
+}
+
+TEST_F(SettingsMode, TheSliderMovedAndOkPressedByKeyboardStoresTheNewCount)
+{
+    Store(10);
+    TSaverProcess saver(FSaver, AnsiPath(Quoted(FSaver)) + " /c");
+    StartDialog(saver);
+    Press(VK_TAB);   // Cancel
+    Press(VK_TAB);   // the slider
+    Press(VK_RIGHT); // 11
+    Press(VK_NEXT);  // 13
+    Press(VK_TAB, {VK_SHIFT});
+    Press(VK_TAB, {VK_SHIFT}); // back on OK
+    Press(VK_SPACE);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+    EXPECT_EQ(Stored(), 13);
+}
+
+TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWithZero)
+{
+    Store(10);
+    TSaverProcess saver(FSaver, AnsiPath(Quoted(FSaver)) + " /c");
+    const TWindowInfo dialog = StartDialog(saver);
+    // The notice ends at x = 324 on the line at y = 96.
+    POINT notice{318, 101};
+    ClientToScreen(dialog.Handle, &notice);
+    DoubleClick(notice);
+
+    const auto prompt = WaitForMessageBox(saver.Id());
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->Caption, L"RIDOZORODARE11");
+    EXPECT_EQ(prompt->Text, L"ポルテナが使用しているレジストリを削除します");
+    EXPECT_EQ(prompt->ButtonIds, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_TRUE(KeyExists(Settings)); // nothing goes before the answer
+    PressButton(*prompt, IDYES);
+
+    std::optional<TMessageBoxInfo> done;
+    ASSERT_TRUE(WaitUntil([&] {
+        done = WaitForMessageBox(saver.Id(), 100ms);
+        return done && done->Handle != prompt->Handle;
+    }));
+    EXPECT_EQ(done->Text, L"完了しました");
+    EXPECT_EQ(done->ButtonIds, std::vector<int>{IDOK});
+    EXPECT_FALSE(KeyExists(Maker));
+    PressButton(*done, IDOK);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+    EXPECT_FALSE(KeyExists(Maker));
+}
+
+} // namespace
