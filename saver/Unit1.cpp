@@ -1,16 +1,32 @@
 #include "saver/Unit1.h"
 
+#include <ctime>
+
 #include "app/RunMode.h"
+#include "classlib/portable/Exception.h"
 #include "classlib/win32/Application.h"
+#include "classlib/win32/Registry.h"
+#include "classlib/win32/SystemLibrary.h"
+#include "settings/SettingsStore.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+// Where the system keeps whether the saver asks for the password.
+const char DesktopKey[] = "\\.Default\\Control Panel\\Desktop";
+const char UsePasswordValue[] = "ScreenSaveUsePassword";
+constexpr int32_t PreviewCount = 1;
+} // namespace
 
 TPublishedMethods TForm1::PublishedMethods()
 {
     return TPublishedMethods()
         .Add("FormKeyDown", this, &TForm1::FormKeyDown)
+        .Add("FormCloseQuery", this, &TForm1::FormCloseQuery)
         .Add("FormDestroy", this, &TForm1::FormDestroy)
         .Add("Timer1Timer", this, &TForm1::Timer1Timer)
+        .Add("Image1MouseDown", this, &TForm1::Image1MouseDown)
+        .Add("Image1MouseMove", this, &TForm1::Image1MouseMove)
         .Add("FormShow", this, &TForm1::FormShow);
 }
 
@@ -19,6 +35,7 @@ TForm1::TForm1(TComponent* Owner)
 {
     SetTop(0);
     SetLeft(0);
+    SetUpSpriteKinds();
     FBackground = std::make_unique<TBitmap>();
     FBuffer = std::make_unique<TBitmap>();
     FBackground->LoadFromResourceName(HInstance, "BACKGROUND");
@@ -27,18 +44,47 @@ TForm1::TForm1(TComponent* Owner)
         SetHeight(GetSystemMetrics(SM_CYSCREEN));
         GetCursorPos(&FCursorPos);
         ShowCursor(FALSE);
-        ScaleBackgroundToWindow();
+        try {
+            ScaleBackgroundToWindow();
+            for (int k = 0; k < SpriteKindCount; ++k)
+                FKinds[k].Count = TSettingsStore::DefaultCount;
+            for (int k = 0; k < SpriteKindCount; ++k)
+                FKinds[k].Count = TSettingsStore::ReadCount(SpriteKindNames[k]);
+        } catch (...) {
+            // The run ends with an error box, which wants a cursor to click on.
+            ShowCursor(TRUE);
+            throw;
+        }
     } else {
         RECT host{};
         GetWindowRect(HostWindow, &host);
         SetWidth(host.right - host.left);
         SetHeight(host.bottom - host.top);
         ScaleBackgroundToWindow();
+        for (int k = 0; k < SpriteKindCount; ++k)
+            FKinds[k].Count = PreviewCount;
     }
     FBuffer->SetWidth(Width());
     FBuffer->SetHeight(Height());
+    FRandom.Seed(static_cast<uint32_t>(std::time(nullptr)));
+    for (int k = 0; k < SpriteKindCount; ++k)
+        SeedDrops(FRandom, FDrops[k], Width(), Height());
     // Asking for the handle creates the window.
     SetForegroundWindow(Form1->Handle());
+}
+
+void TForm1::SetUpSpriteKinds()
+{
+    for (int k = 0; k < SpriteKindCount; ++k) {
+        TSpriteKind& kind = FKinds[k];
+        kind.Strip = std::make_unique<TBitmap>();
+        kind.Strip->LoadFromResourceName(HInstance, SpriteKindNames[k]);
+        kind.Images = new TImageList(this);
+        kind.Images->SetWidth(DropFrameSize);
+        kind.Images->SetHeight(DropFrameSize);
+        // The strip's corner pixel is its transparent colour.
+        kind.Images->AddMasked(kind.Strip.get(), kind.Strip->Canvas()->Pixels(0, 0));
+    }
 }
 
 // Once, here: every tick then only copies a picture of the window's size.
@@ -71,17 +117,78 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
         Handled = true;
 }
 
+// One frame: the clean background, each active drop drawn and moved on, the
+// frame handed to the picture and shown at once.
+void TForm1::Timer1Timer(TObject*)
+{
+    FBuffer->Assign(FBackground.get());
+    for (int k = 0; k < SpriteKindCount; ++k) {
+        const int active = ActiveDrops(FKinds[k].Count, Width(), Height());
+        for (int s = 0; s < active; ++s) {
+            TDrop& drop = FDrops[k][s];
+            FKinds[k].Images->Draw(FBuffer->Canvas(), drop.X, drop.Y, drop.Frame, true);
+            MoveDrop(drop, FRandom, Width(), Height());
+        }
+    }
+    Image1->Picture()->Assign(FBuffer.get());
+    Update();
+}
+
 void TForm1::FormKeyDown(TObject*, WORD&, TShiftState)
 {
     if (SaverMode == smSaver)
         Close();
 }
 
-void TForm1::Timer1Timer(TObject*)
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int)
 {
-    FBuffer->Assign(FBackground.get());
-    Image1->Picture()->Assign(FBuffer.get());
-    Update();
+    if (SaverMode == smSaver)
+        Close();
+}
+
+void TForm1::Image1MouseMove(TObject*, TShiftState, int X, int Y)
+{
+    if (SaverMode == smSaver && (X != FCursorPos.x || Y != FCursorPos.y))
+        Close();
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose)
+{
+    if (SaverMode != smSaver)
+        return;
+    if (!PasswordVerifiesClose())
+        CanClose = false;
+}
+
+// True unless the system asks for the password and its verifier refuses.
+bool TForm1::PasswordVerifiesClose()
+{
+    TRegistry registry;
+    registry.SetRootKey(HKEY_USERS);
+    if (!registry.OpenKey(DesktopKey, false) || !registry.ValueExists(UsePasswordValue))
+        return true;
+    try {
+        if (registry.ReadInteger(UsePasswordValue) != 1)
+            return true;
+    } catch (const ERegistryException&) {
+        // A flag that is not a 32-bit integer does not ask for the password:
+        // an error here would leave a full-screen window that nothing can close.
+        return true;
+    }
+    TModuleHandle library = LoadSystemLibrary("PASSWORD.CPL");
+    if (!library)
+        return true;
+    using TVerifyScreenSavePwd = BOOL(WINAPI*)(HWND);
+    auto verify = reinterpret_cast<TVerifyScreenSavePwd>(
+        reinterpret_cast<void*>(GetProcAddress(library.Get(), "VerifyScreenSavePwd")));
+    if (!verify)
+        return true;
+    ShowCursor(TRUE);
+    if (verify(Handle()))
+        return true; // the cursor stays shown as the run ends
+    GetCursorPos(&FCursorPos);
+    ShowCursor(FALSE);
+    return false;
 }
 
 void TForm1::FormShow(TObject*)
@@ -92,6 +199,11 @@ void TForm1::FormShow(TObject*)
 void TForm1::FormDestroy(TObject*)
 {
     ShowCursor(TRUE);
+    for (TSpriteKind& kind : FKinds) {
+        kind.Strip.reset();
+        TComponent::Free(kind.Images);
+        kind.Images = nullptr;
+    }
     FBackground.reset();
     FBuffer.reset();
 }

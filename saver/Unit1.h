@@ -1,5 +1,6 @@
 #pragma once
-// TForm1: the saver window, full-screen or as the live preview inside the host's window.
+// TForm1: the saver window, full-screen or as the live preview inside the
+// host's window, with its sweat drops and the rules that end a full-screen run.
 #include <windows.h>
 
 #include <memory>
@@ -7,7 +8,17 @@
 #include "classlib/win32/Bitmap.h"
 #include "classlib/win32/Form.h"
 #include "classlib/win32/Image.h"
+#include "classlib/win32/ImageList.h"
 #include "classlib/win32/Timer.h"
+#include "saver/Drops.h"
+
+// One kind of sprite: its picture strip, the strip cut into frames, and how
+// many of its drops a tick shows.
+struct TSpriteKind {
+    std::unique_ptr<TBitmap> Strip;
+    TImageList* Images = nullptr; // owned by the form
+    int32_t Count = 0;
+};
 
 class TForm1 : public TForm {
 public:
@@ -20,24 +31,35 @@ public:
 
     // Published event handlers, named by the layout.
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormDestroy(TObject* Sender);
     void Timer1Timer(TObject* Sender);
+    void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void FormShow(TObject* Sender);
 
-    // The frame as last composed, for those who look at what the window shows.
+    // For those who look at what the window shows and why.
     const TBitmap* Buffer() const { return FBuffer.get(); }
     const TBitmap* Background() const { return FBackground.get(); }
+    const TSpriteKind& Kind(int kind) const { return FKinds[kind]; }
+    const TDrop& Drop(int kind, int slot) const { return FDrops[kind][slot]; }
+    POINT CursorPos() const { return FCursorPos; }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
 
 private:
     TPublishedMethods PublishedMethods();
+    void SetUpSpriteKinds();
     void ScaleBackgroundToWindow();
+    bool PasswordVerifiesClose();
 
     POINT FCursorPos{};
     std::unique_ptr<TBitmap> FBackground; // the picture scaled to the window, once
     std::unique_ptr<TBitmap> FBuffer;     // the frame being composed
+    TSpriteKind FKinds[SpriteKindCount];
+    TDrop FDrops[SpriteKindCount][MaxDrops] = {};
+    TRandom FRandom;
 };
 
 extern TForm1* Form1;

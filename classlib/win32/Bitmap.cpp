@@ -176,6 +176,11 @@ void TCanvas::StretchDraw(const RECT& Rect, const TBitmap* Graphic)
                        Rect.bottom - Rect.top);
 }
 
+TPixelView TCanvas::PixelsForDrawing()
+{
+    return FOwner.MutableView();
+}
+
 TColor TCanvas::Pixels(int X, int Y) const
 {
     const TConstPixelView view = FOwner.View();

@@ -26,6 +26,8 @@ public:
     // The colour of one pixel; CLR_INVALID outside the bitmap.
     TColor Pixels(int X, int Y) const;
     void SetPixel(int X, int Y, TColor Color);
+    // The bitmap's own pixels, ready to be drawn on (made unique first).
+    TPixelView PixelsForDrawing();
 
 private:
     TBitmap& FOwner;

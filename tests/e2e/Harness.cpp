@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -342,4 +344,89 @@ TSystemFileSwap::~TSystemFileSwap()
     DeleteFileW(FTarget.c_str());
     if (GetFileAttributesW(FBackup.c_str()) != INVALID_FILE_ATTRIBUTES)
         MoveFileExW(FBackup.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+TRegistryValue::TRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type,
+                               const std::vector<uint8_t>& data)
+    : FRoot(root), FKey(key), FName(name)
+{
+    // Create the path one key at a time, to know which ones were ours.
+    std::wstring path;
+    size_t start = 0;
+    while (start <= key.size()) {
+        const size_t end = std::min(key.find(L'\\', start), key.size());
+        path = key.substr(0, end);
+        HKEY opened;
+        if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &opened) == ERROR_SUCCESS) {
+            RegCloseKey(opened);
+        } else {
+            HKEY created;
+            if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr) !=
+                ERROR_SUCCESS)
+                throw std::runtime_error("cannot create the registry key " + WideToUtf8(path));
+            RegCloseKey(created);
+            FCreatedKeys.push_back(path);
+        }
+        start = end + 1;
+    }
+    HKEY opened;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot open the registry key " + WideToUtf8(key));
+    const LONG result = RegSetValueExW(opened, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
+    RegCloseKey(opened);
+    if (result != ERROR_SUCCESS)
+        throw std::runtime_error("cannot set the registry value " + WideToUtf8(name));
+}
+
+TRegistryValue TRegistryValue::Dword(HKEY root, const std::wstring& key, const std::wstring& name, DWORD value)
+{
+    std::vector<uint8_t> data(4);
+    std::memcpy(data.data(), &value, 4);
+    return TRegistryValue(root, key, name, REG_DWORD, data);
+}
+
+TRegistryValue TRegistryValue::String(HKEY root, const std::wstring& key, const std::wstring& name,
+                                      const std::wstring& value)
+{
+    std::vector<uint8_t> data((value.size() + 1) * sizeof(wchar_t));
+    std::memcpy(data.data(), value.c_str(), data.size());
+    return TRegistryValue(root, key, name, REG_SZ, data);
+}
+
+TRegistryValue::TRegistryValue(TRegistryValue&& other) noexcept
+    : FRoot(other.FRoot), FKey(std::move(other.FKey)), FName(std::move(other.FName)),
+      FCreatedKeys(std::move(other.FCreatedKeys))
+{
+    other.FRoot = nullptr;
+}
+
+TRegistryValue::~TRegistryValue()
+{
+    if (!FRoot)
+        return;
+    HKEY opened;
+    if (RegOpenKeyExW(FRoot, FKey.c_str(), 0, KEY_ALL_ACCESS, &opened) == ERROR_SUCCESS) {
+        RegDeleteValueW(opened, FName.c_str());
+        RegCloseKey(opened);
+    }
+    for (auto key = FCreatedKeys.rbegin(); key != FCreatedKeys.rend(); ++key)
+        RegDeleteKeyW(FRoot, key->c_str());
+}
+
+void PressKey(WORD virtualKey)
+{
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+void PressMouseButton(DWORD downFlag, DWORD upFlag)
+{
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = downFlag;
+    inputs[1].mi.dwFlags = upFlag;
+    SendInput(2, inputs, sizeof(INPUT));
 }

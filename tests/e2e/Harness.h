@@ -132,3 +132,28 @@ private:
 
 std::wstring Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const std::wstring& text);
+
+// Sets a registry value for the test's duration, then deletes it and the keys
+// the test had to create for it.
+class TRegistryValue {
+public:
+    TRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type,
+                   const std::vector<uint8_t>& data);
+    static TRegistryValue Dword(HKEY root, const std::wstring& key, const std::wstring& name, DWORD value);
+    static TRegistryValue String(HKEY root, const std::wstring& key, const std::wstring& name,
+                                 const std::wstring& value);
+    ~TRegistryValue();
+    TRegistryValue(TRegistryValue&& other) noexcept;
+    TRegistryValue(const TRegistryValue&) = delete;
+    TRegistryValue& operator=(const TRegistryValue&) = delete;
+
+private:
+    HKEY FRoot;
+    std::wstring FKey;
+    std::wstring FName;
+    std::vector<std::wstring> FCreatedKeys; // deepest last
+};
+
+// Input as a person gives it, through the system's input queue.
+void PressKey(WORD virtualKey);
+void PressMouseButton(DWORD downFlag, DWORD upFlag);

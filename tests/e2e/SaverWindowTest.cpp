@@ -100,6 +100,17 @@ TEST(Preview, AWindowNumberThatNamesNoWindowEndsTheRun)
     EXPECT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
 }
 
+TEST(Preview, AHostOfNoSizeShowsNothingAndTheRunGoesOn)
+{
+    TPreviewHost host(0, 0);
+    TSaverProcess saver(Saver(), Quoted(Saver()) + " /p " + host.Number());
+    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+    PumpMessagesFor(500ms); // a few ticks
+    EXPECT_TRUE(saver.Running());
+    host.Destroy();
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
 TEST(FullScreen, AMissingPictureShowsTheErrorBoxAndEndsWithZero)
 {
     const std::wstring program = ArtifactPath(L"PORTENA_SAVER_WITHOUT_BACKGROUND");

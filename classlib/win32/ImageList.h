@@ -1,0 +1,38 @@
+#pragma once
+// TImageList: equal-sized images cut from picture strips, drawn with their
+// key colour transparent.
+#include <memory>
+#include <vector>
+
+#include "Bitmap.h"
+#include "Component.h"
+
+class TImageList : public TComponent {
+public:
+    explicit TImageList(TComponent* Owner) : TComponent(Owner) {}
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    // Changing the size empties the list.
+    void SetWidth(int width);
+    void SetHeight(int height);
+    int Count() const { return static_cast<int>(FImages.size()); }
+
+    // Cuts Image into Width-wide images from left to right; pixels of exactly
+    // MaskColor become transparent. Returns the index of the first one added.
+    int AddMasked(TBitmap* Image, TColor MaskColor);
+    // Draws image Index with its top-left corner at (X, Y); what falls outside
+    // the canvas is clipped. A disabled draw is not needed by the program.
+    void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
+
+private:
+    struct TEntry {
+        size_t Strip;
+        int Left;
+        TPixel Key;
+    };
+    int FWidth = 16;
+    int FHeight = 16;
+    std::vector<std::unique_ptr<TBitmap>> FStrips; // copies that share the strips' pixels
+    std::vector<TEntry> FImages;
+};

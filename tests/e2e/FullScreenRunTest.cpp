@@ -1,0 +1,234 @@
+// A full-screen run of the built module: the drops move on the screen, the
+// stored count is used, input ends the run, and the password check decides
+// where the system asks for it.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+
+namespace {
+
+const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
+
+std::wstring Saver()
+{
+    return ArtifactPath(L"PORTENA_SAVER");
+}
+
+std::string Quoted(const std::wstring& path)
+{
+    return "\"" + AnsiPath(path) + "\"";
+}
+
+// The whole screen's pixels, as the X server shows them.
+std::vector<COLORREF> Screen()
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pixels(static_cast<const COLORREF*>(bits), static_cast<const COLORREF*>(bits) + width * height);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+size_t Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+// A full-screen run with the cursor resting at a known place.
+class TFullScreenRun {
+public:
+    explicit TFullScreenRun(const std::wstring& program = Saver(), const std::wstring& currentDirectory = L"")
+    {
+        SetCursorPos(Rest.x, Rest.y);
+        PumpMessagesFor(100ms);
+        FProcess = std::make_unique<TSaverProcess>(program, Quoted(program) + " /s", currentDirectory);
+        const auto window = FProcess->WaitForWindow(L"TForm1");
+        if (!window)
+            throw std::runtime_error("no saver window");
+        Window = window->Handle;
+        PumpMessagesFor(400ms); // a few ticks: the picture covers the window
+    }
+    TSaverProcess& Process() { return *FProcess; }
+    HWND Window = nullptr;
+    static constexpr POINT Rest{300, 200};
+
+private:
+    std::unique_ptr<TSaverProcess> FProcess;
+};
+
+TEST(FullScreenRun, DropsMoveEveryTickAndOnlyTheyChange)
+{
+    TFullScreenRun run;
+    const auto first = Screen();
+    PumpMessagesFor(250ms);
+    const auto second = Screen();
+    const size_t changed = Differences(first, second);
+    EXPECT_GT(changed, 0u) << "the frame did not change";
+    // Four drops of at most 1976 pixels each, seen at two places each.
+    EXPECT_LE(changed, 2u * 4u * 1976u);
+    PressKey(VK_SHIFT);
+    EXPECT_EQ(run.Process().WaitForExit(), 0u);
+}
+
+TEST(FullScreenRun, ShowsTheStoredNumberOfDrops)
+{
+    // Drops change the screen only where they are: count the pixels that move.
+    auto changedPixels = [](DWORD count) {
+        auto value = TRegistryValue::Dword(HKEY_CURRENT_USER, SettingsKey, L"SWEAT", count);
+        TFullScreenRun run;
+        PumpMessagesFor(600ms); // every drop has grown to its full size
+        size_t most = 0;
+        for (int i = 0; i < 3; ++i) {
+            const auto a = Screen();
+            PumpMessagesFor(150ms);
+            most = std::max(most, Differences(a, Screen()));
+        }
+        PressKey(VK_SPACE);
+        EXPECT_EQ(run.Process().WaitForExit(), 0u);
+        return most;
+    };
+    const size_t one = changedPixels(1);
+    const size_t many = changedPixels(32);
+    EXPECT_GT(one, 0u);
+    EXPECT_LE(one, 2u * 1976u);
+    EXPECT_GT(many, 8u * 1976u) << "32 drops should change far more of the screen than one";
+}
+
+TEST(FullScreenRun, CountsBeyondTheTableOrBelowOneAreSafe)
+{
+    for (DWORD count : {1000u, 0xFFFFFFFFu /* -1 */, 0u, 0x7FFFFFFFu}) {
+        auto value = TRegistryValue::Dword(HKEY_CURRENT_USER, SettingsKey, L"SWEAT", count);
+        TFullScreenRun run;
+        PumpMessagesFor(300ms);
+        EXPECT_TRUE(run.Process().Running()) << count;
+        PressKey(VK_SPACE);
+        EXPECT_EQ(run.Process().WaitForExit(), 0u) << count;
+    }
+}
+
+struct TInputCase {
+    const char* Name;
+    std::function<void(HWND window)> Give;
+};
+
+class EndsOn : public testing::TestWithParam<TInputCase> {};
+
+TEST_P(EndsOn, InputEndsTheRunWithZero)
+{
+    TFullScreenRun run;
+    GetParam().Give(run.Window);
+    EXPECT_EQ(run.Process().WaitForExit(), 0u) << GetParam().Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, EndsOn,
+    testing::Values(TInputCase{"a letter", [](HWND) { PressKey('A'); }},
+                    TInputCase{"Shift alone", [](HWND) { PressKey(VK_SHIFT); }},
+                    TInputCase{"Ctrl alone", [](HWND) { PressKey(VK_CONTROL); }},
+                    TInputCase{"Alt alone", [](HWND) { PressKey(VK_MENU); }},
+                    TInputCase{"left button", [](HWND) { PressMouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }},
+                    TInputCase{"right button",
+                               [](HWND) { PressMouseButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }},
+                    TInputCase{"middle button",
+                               [](HWND) { PressMouseButton(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP); }},
+                    TInputCase{"one pixel right", [](HWND) { SetCursorPos(TFullScreenRun::Rest.x + 1, TFullScreenRun::Rest.y); }},
+                    TInputCase{"one pixel down", [](HWND) { SetCursorPos(TFullScreenRun::Rest.x, TFullScreenRun::Rest.y + 1); }}),
+    [](const testing::TestParamInfo<TInputCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(FullScreenRun, AMouseEventAtTheRecordedPositionDoesNotEndIt)
+{
+    TFullScreenRun run;
+    PostMessageW(run.Window, WM_MOUSEMOVE, 0, MAKELPARAM(TFullScreenRun::Rest.x, TFullScreenRun::Rest.y));
+    PumpMessagesFor(400ms);
+    EXPECT_TRUE(run.Process().Running());
+    PostMessageW(run.Window, WM_MOUSEMOVE, 0, MAKELPARAM(TFullScreenRun::Rest.x + 1, TFullScreenRun::Rest.y));
+    EXPECT_EQ(run.Process().WaitForExit(), 0u);
+}
+
+// The flag of the system's desktop settings that asks for the password.
+std::optional<TRegistryValue> PasswordFlag(const char* kind)
+{
+    const std::string k = kind;
+    if (k == "absent")
+        return std::nullopt;
+    if (k == "string")
+        return TRegistryValue::String(HKEY_USERS, DesktopKey, L"ScreenSaveUsePassword", L"1");
+    return TRegistryValue::Dword(HKEY_USERS, DesktopKey, L"ScreenSaveUsePassword", std::stoul(k));
+}
+
+int Verifications(const TMarkerFile& marker)
+{
+    int count = 0;
+    for (const std::string& line : marker.Lines())
+        count += line.rfind("VerifyScreenSavePwd", 0) == 0;
+    return count;
+}
+
+TEST(Password, ARefusalKeepsTheRunAndTheNextMovementAsksAgain)
+{
+    TSystemFileSwap verifier(ArtifactPath(L"PORTENA_TEST_PASSWORD_CPL"), L"password.cpl");
+    auto flag = PasswordFlag("1");
+    TMarkerFile marker;
+    SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", L"01"); // refuse, then grant
+    TFullScreenRun run;
+    SetCursorPos(TFullScreenRun::Rest.x + 5, TFullScreenRun::Rest.y);
+    ASSERT_TRUE(WaitUntil([&] { return Verifications(marker) == 1; }));
+    PumpMessagesFor(400ms);
+    EXPECT_TRUE(run.Process().Running()) << "a refused verification ended the run";
+    EXPECT_EQ(marker.Lines().back(),
+              "VerifyScreenSavePwd " + std::to_string(reinterpret_cast<uintptr_t>(run.Window)) + " 0");
+    SetCursorPos(TFullScreenRun::Rest.x + 40, TFullScreenRun::Rest.y + 40);
+    EXPECT_EQ(run.Process().WaitForExit(), 0u);
+    EXPECT_EQ(Verifications(marker), 2);
+    SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", nullptr);
+}
+
+class NoPassword : public testing::TestWithParam<const char*> {};
+
+TEST_P(NoPassword, NoVerifierIsAsked)
+{
+    TSystemFileSwap verifier(ArtifactPath(L"PORTENA_TEST_PASSWORD_CPL"), L"password.cpl");
+    auto flag = PasswordFlag(GetParam());
+    TMarkerFile marker;
+    SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", L"0"); // it would refuse
+    TFullScreenRun run;
+    PressKey('Q');
+    EXPECT_EQ(run.Process().WaitForExit(), 0u) << GetParam();
+    EXPECT_EQ(Verifications(marker), 0) << GetParam();
+    SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, NoPassword, testing::Values("0", "2", "absent", "string"));
+
+TEST(Password, APasswordCplBesideTheSaverOrInTheCurrentFolderIsNeverLoaded)
+{
+    auto flag = PasswordFlag("1");
+    TScratchFolder programFolder, currentFolder;
+    const std::wstring saver = programFolder.Copy(Saver(), L"ポルテナ.scr");
+    programFolder.Copy(ArtifactPath(L"PORTENA_TEST_PASSWORD_CPL"), L"PASSWORD.CPL");
+    currentFolder.Copy(ArtifactPath(L"PORTENA_TEST_PASSWORD_CPL"), L"PASSWORD.CPL");
+    TMarkerFile marker;
+    SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", L"0");
+    TFullScreenRun run(saver, currentFolder.Path());
+    PressKey('Q');
+    // Without a verifier in the system folder, the run ends at the first trigger.
+    EXPECT_EQ(run.Process().WaitForExit(), 0u);
+    EXPECT_TRUE(marker.Lines().empty()) << marker.Lines().front();
+    SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", nullptr);
+}
+
+} // namespace
