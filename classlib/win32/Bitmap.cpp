@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Wide.h"
+#include "Resources.h"
 #include "classlib/portable/Exception.h"
 
 // The pixels of a bitmap: a 32-bit top-down DIB section.
@@ -148,14 +148,7 @@ void TBitmap::Assign(const TBitmap* Source)
 
 void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& Name)
 {
-    const std::wstring name = Wide(Name);
-    HRSRC resource = FindResourceW(Instance, name.c_str(), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
-    HGLOBAL loaded = resource ? LoadResource(Instance, resource) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        throw EResNotFound(FormatText("%s リソースが見つかりません", Name));
-    const TDecodedPicture picture = DecodeBitmapResource(
-        std::span(static_cast<const uint8_t*>(data), SizeofResource(Instance, resource)));
+    const TDecodedPicture picture = DecodeBitmapResource(ResourceData(Instance, Name, MAKEINTRESOURCEW(2) /* RT_BITMAP */));
     auto store = AcquireStore(picture.Width, picture.Height);
     std::memcpy(store->View().Pixels, picture.Pixels.data(), picture.Pixels.size() * sizeof(TPixel));
     FStore = std::move(store);

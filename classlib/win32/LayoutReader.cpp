@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "ComponentClasses.h"
+#include "Resources.h"
 #include "Control.h"
 #include "Wide.h"
 
@@ -20,13 +21,8 @@ TComponent* CreateComponent(const TLayoutObject& object, const TLayoutContext& c
 
 std::string_view ResourceText(std::string_view name)
 {
-    const std::wstring wideName = Wide(name);
-    HRSRC resource = FindResourceW(HInstance, wideName.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-    HGLOBAL loaded = resource ? LoadResource(HInstance, resource) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        throw EResNotFound(FormatText("%s リソースが見つかりません", name));
-    return std::string_view(static_cast<const char*>(data), SizeofResource(HInstance, resource));
+    const auto data = ResourceData(HInstance, name, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    return std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
 void ReadComponentLayout(TComponent& component, const TLayoutObject& object, const TLayoutContext& context,

@@ -8,16 +8,6 @@ namespace {
 
 const DWORD RejectedExitCode = 0xFFFFFFFF; // -1
 
-std::wstring Saver()
-{
-    return ArtifactPath(L"PORTENA_SAVER");
-}
-
-std::string Quoted(const std::wstring& path)
-{
-    return "\"" + AnsiPath(path) + "\"";
-}
-
 // Closes a saver window the way the system would and expects a clean exit.
 void CloseAndExpectZero(TSaverProcess& saver, HWND window)
 {

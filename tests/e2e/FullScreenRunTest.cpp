@@ -4,21 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "Input.h"
 
 namespace {
 
 const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
 const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
-
-std::wstring Saver()
-{
-    return ArtifactPath(L"PORTENA_SAVER");
-}
-
-std::string Quoted(const std::wstring& path)
-{
-    return "\"" + AnsiPath(path) + "\"";
-}
 
 // The whole screen's pixels, as the X server shows them.
 std::vector<COLORREF> Screen()
@@ -80,7 +71,7 @@ TEST(FullScreenRun, DropsMoveEveryTickAndOnlyTheyChange)
     EXPECT_GT(changed, 0u) << "the frame did not change";
     // Four drops of at most 1976 pixels each, seen at two places each.
     EXPECT_LE(changed, 2u * 4u * 1976u);
-    PressKey(VK_SHIFT);
+    Press(VK_SHIFT);
     EXPECT_EQ(run.Process().WaitForExit(), 0u);
 }
 
@@ -97,7 +88,7 @@ TEST(FullScreenRun, ShowsTheStoredNumberOfDrops)
             PumpMessagesFor(150ms);
             most = std::max(most, Differences(a, Screen()));
         }
-        PressKey(VK_SPACE);
+        Press(VK_SPACE);
         EXPECT_EQ(run.Process().WaitForExit(), 0u);
         return most;
     };
@@ -115,7 +106,7 @@ TEST(FullScreenRun, CountsBeyondTheTableOrBelowOneAreSafe)
         TFullScreenRun run;
         PumpMessagesFor(300ms);
         EXPECT_TRUE(run.Process().Running()) << count;
-        PressKey(VK_SPACE);
+        Press(VK_SPACE);
         EXPECT_EQ(run.Process().WaitForExit(), 0u) << count;
     }
 }
@@ -136,10 +127,10 @@ TEST_P(EndsOn, InputEndsTheRunWithZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Input, EndsOn,
-    testing::Values(TInputCase{"a letter", [](HWND) { PressKey('A'); }},
-                    TInputCase{"Shift alone", [](HWND) { PressKey(VK_SHIFT); }},
-                    TInputCase{"Ctrl alone", [](HWND) { PressKey(VK_CONTROL); }},
-                    TInputCase{"Alt alone", [](HWND) { PressKey(VK_MENU); }},
+    testing::Values(TInputCase{"a letter", [](HWND) { Press('A'); }},
+                    TInputCase{"Shift alone", [](HWND) { Press(VK_SHIFT); }},
+                    TInputCase{"Ctrl alone", [](HWND) { Press(VK_CONTROL); }},
+                    TInputCase{"Alt alone", [](HWND) { Press(VK_MENU); }},
                     TInputCase{"left button", [](HWND) { PressMouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }},
                     TInputCase{"right button",
                                [](HWND) { PressMouseButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }},
@@ -206,7 +197,7 @@ TEST_P(NoPassword, NoVerifierIsAsked)
     TMarkerFile marker;
     SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", L"0"); // it would refuse
     TFullScreenRun run;
-    PressKey('Q');
+    Press('Q');
     EXPECT_EQ(run.Process().WaitForExit(), 0u) << GetParam();
     EXPECT_EQ(Verifications(marker), 0) << GetParam();
     SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", nullptr);
@@ -224,7 +215,7 @@ TEST(Password, APasswordCplBesideTheSaverOrInTheCurrentFolderIsNeverLoaded)
     TMarkerFile marker;
     SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", L"0");
     TFullScreenRun run(saver, currentFolder.Path());
-    PressKey('Q');
+    Press('Q');
     // Without a verifier in the system folder, the run ends at the first trigger.
     EXPECT_EQ(run.Process().WaitForExit(), 0u);
     EXPECT_TRUE(marker.Lines().empty()) << marker.Lines().front();

@@ -39,6 +39,16 @@ std::string AnsiPath(const std::wstring& path)
     return ansi;
 }
 
+std::wstring Saver()
+{
+    return ArtifactPath(L"PORTENA_SAVER");
+}
+
+std::string Quoted(const std::wstring& path)
+{
+    return "\"" + AnsiPath(path) + "\"";
+}
+
 void PumpMessagesFor(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
@@ -411,22 +421,4 @@ TRegistryValue::~TRegistryValue()
     }
     for (auto key = FCreatedKeys.rbegin(); key != FCreatedKeys.rend(); ++key)
         RegDeleteKeyW(FRoot, key->c_str());
-}
-
-void PressKey(WORD virtualKey)
-{
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
-}
-
-void PressMouseButton(DWORD downFlag, DWORD upFlag)
-{
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = downFlag;
-    inputs[1].mi.dwFlags = upFlag;
-    SendInput(2, inputs, sizeof(INPUT));
 }

@@ -16,6 +16,10 @@ using namespace std::chrono_literals;
 std::wstring ArtifactPath(const wchar_t* variable);
 // The ANSI form of a path, as CreateProcessA and the saver see it.
 std::string AnsiPath(const std::wstring& path);
+// The built module under test.
+std::wstring Saver();
+// A path as the head of a command line: in double quotes, in ANSI.
+std::string Quoted(const std::wstring& path);
 
 // Handles the harness's own messages (its host windows must answer the saver's) while waiting.
 void PumpMessagesFor(std::chrono::milliseconds duration);
@@ -153,7 +157,3 @@ private:
     std::wstring FName;
     std::vector<std::wstring> FCreatedKeys; // deepest last
 };
-
-// Input as a person gives it, through the system's input queue.
-void PressKey(WORD virtualKey);
-void PressMouseButton(DWORD downFlag, DWORD upFlag);

@@ -7,16 +7,6 @@
 
 namespace {
 
-std::wstring Saver()
-{
-    return ArtifactPath(L"PORTENA_SAVER");
-}
-
-std::string Quoted(const std::wstring& path)
-{
-    return "\"" + AnsiPath(path) + "\"";
-}
-
 // The module's own background picture, decoded.
 TDecodedPicture Background()
 {

@@ -8,43 +8,13 @@
 #include <vector>
 
 #include "Harness.h"
+#include "Input.h"
 #include "classlib/win32/Handles.h"
 
 namespace {
 
 const wchar_t Maker[] = L"Software\\Nevlaworks";
 const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
-
-void SendKey(WORD key, bool down)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
-}
-
-void Press(WORD key, std::initializer_list<WORD> modifiers = {})
-{
-    for (WORD modifier : modifiers)
-        SendKey(modifier, true);
-    SendKey(key, true);
-    SendKey(key, false);
-    for (WORD modifier : modifiers)
-        SendKey(modifier, false);
-}
-
-void DoubleClick(POINT screen)
-{
-    SetCursorPos(screen.x, screen.y);
-    INPUT inputs[4]{};
-    const DWORD flags[] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 4; ++i) {
-        inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dwFlags = flags[i];
-    }
-    SendInput(4, inputs, sizeof(INPUT));
-}
 
 // The window that has the keyboard focus in the thread of window.
 HWND FocusOf(HWND window)
@@ -54,11 +24,6 @@ HWND FocusOf(HWND window)
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
         return nullptr;
     return info.hwndFocus;
-}
-
-std::wstring Quoted(const std::wstring& path)
-{
-    return L"\"" + path + L"\"";
 }
 
 // The program's keys are the only ones these tests touch; each test starts
@@ -118,7 +83,7 @@ protected:
 
 TEST_F(SettingsMode, EnterOnAFirstRunStoresTheDefaultAndEndsWithZero)
 {
-    TSaverProcess saver(FSaver, AnsiPath(Quoted(FSaver)) + " /c");
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
     StartDialog(saver);
     Press(VK_RETURN);
     EXPECT_EQ(saver.WaitForExit(), 0u);
@@ -128,7 +93,7 @@ TEST_F(SettingsMode, EnterOnAFirstRunStoresTheDefaultAndEndsWithZero)
 TEST_F(SettingsMode, TheSliderMovedAndOkPressedByKeyboardStoresTheNewCount)
 {
     Store(10);
-    TSaverProcess saver(FSaver, AnsiPath(Quoted(FSaver)) + " /c");
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
     StartDialog(saver);
     Press(VK_TAB);   // Cancel
     Press(VK_TAB);   // the slider
@@ -144,7 +109,7 @@ TEST_F(SettingsMode, TheSliderMovedAndOkPressedByKeyboardStoresTheNewCount)
 TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWithZero)
 {
     Store(10);
-    TSaverProcess saver(FSaver, AnsiPath(Quoted(FSaver)) + " /c");
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
     const TWindowInfo dialog = StartDialog(saver);
     // The notice ends at x = 324 on the line at y = 96.
     POINT notice{318, 101};

@@ -5,18 +5,8 @@
 #include <cstdio>
 #include <cstdint>
 
-namespace {
-void Note(const char* line)
-{
-    char path[MAX_PATH];
-    if (!GetEnvironmentVariableA("PORTENA_TEST_MARKER", path, MAX_PATH))
-        return;
-    if (FILE* file = std::fopen(path, "a")) {
-        std::fprintf(file, "%s\n", line);
-        std::fclose(file);
-    }
-}
-} // namespace
+#include "TestMarker.h"
+
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
@@ -25,7 +15,7 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
         GetModuleFileNameA(module, path, MAX_PATH);
         char line[MAX_PATH + 16];
         std::snprintf(line, sizeof line, "loaded %s", path);
-        Note(line);
+        NoteInMarker(line);
     }
     return TRUE;
 }
@@ -37,6 +27,6 @@ extern "C" __declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR provider
     std::snprintf(line, sizeof line, "PwdChangePasswordA %s %llu %lu %lu", provider ? provider : "(null)",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)),
                   static_cast<unsigned long>(reserved1), static_cast<unsigned long>(reserved2));
-    Note(line);
+    NoteInMarker(line);
     return 0;
 }

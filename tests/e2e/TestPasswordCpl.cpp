@@ -8,30 +8,17 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-char markerPath[MAX_PATH] = "";
-int calls = 0;
+#include "TestMarker.h"
 
-void Note(const char* line)
-{
-    if (!markerPath[0])
-        return;
-    if (FILE* file = std::fopen(markerPath, "a")) {
-        std::fprintf(file, "%s\n", line);
-        std::fclose(file);
-    }
-}
-} // namespace
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
-        GetEnvironmentVariableA("PORTENA_TEST_MARKER", markerPath, MAX_PATH);
         char path[MAX_PATH] = "";
         GetModuleFileNameA(module, path, MAX_PATH);
         char line[MAX_PATH + 16];
         std::snprintf(line, sizeof line, "loaded %s", path);
-        Note(line);
+        NoteInMarker(line);
     }
     return TRUE;
 }
@@ -41,20 +28,21 @@ extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND window)
     char answers[64] = "1";
     GetEnvironmentVariableA("PORTENA_TEST_VERIFY", answers, sizeof answers);
     // The library is loaded anew for each close query: count the calls in the marker.
-    int seen = 0;
+    int calls = 0;
+    char markerPath[MAX_PATH] = "";
+    GetEnvironmentVariableA("PORTENA_TEST_MARKER", markerPath, MAX_PATH);
     if (FILE* file = std::fopen(markerPath, "r")) {
         char line[512];
         while (std::fgets(line, sizeof line, file))
             if (std::strncmp(line, "VerifyScreenSavePwd", 19) == 0)
-                ++seen;
+                ++calls;
         std::fclose(file);
     }
-    calls = seen;
     const size_t length = std::strlen(answers);
     const char answer = length ? answers[std::min<size_t>(size_t(calls), length - 1)] : '1';
     char line[128];
     std::snprintf(line, sizeof line, "VerifyScreenSavePwd %llu %c",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)), answer);
-    Note(line);
+    NoteInMarker(line);
     return answer == '1';
 }

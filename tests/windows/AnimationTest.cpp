@@ -2,30 +2,11 @@
 // the active drops, and a preview neither closes on input nor refuses a close.
 #include <gtest/gtest.h>
 
-#include "ApplicationFixture.h"
-#include "saver/Unit1.h"
+#include "SaverFormFixture.h"
 
 namespace {
 
-class AnimationTest : public ApplicationTest {
-protected:
-    void TearDown() override
-    {
-        ApplicationTest::TearDown();
-        Form1 = nullptr;
-        if (FHost)
-            DestroyWindow(FHost);
-    }
-    void StartPreview(int width, int height)
-    {
-        FHost = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                                nullptr, nullptr);
-        SaverMode = smPreview;
-        HostWindow = FHost;
-        Application->CreateForm(Form1);
-    }
-    HWND FHost = nullptr;
-};
+using AnimationTest = SaverFormTest;
 
 TEST_F(AnimationTest, ATickChangesTheFrameOnlyInsideTheActiveDropsCells)
 {

@@ -3,32 +3,11 @@
 // frame on the window, the full-screen form, and the system-command filter.
 #include <gtest/gtest.h>
 
-#include "ApplicationFixture.h"
-#include "saver/Unit1.h"
+#include "SaverFormFixture.h"
 
 namespace {
 
-class SaverWindowTest : public ApplicationTest {
-protected:
-    void TearDown() override
-    {
-        ApplicationTest::TearDown(); // frees Form1 (FormDestroy shows the cursor again)
-        Form1 = nullptr;
-        if (FHost)
-            DestroyWindow(FHost);
-    }
-
-    void StartPreview(int width, int height)
-    {
-        FHost = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 30, 40, width, height, nullptr, nullptr,
-                                nullptr, nullptr);
-        SaverMode = smPreview;
-        HostWindow = FHost;
-        Application->CreateForm(Form1);
-    }
-
-    HWND FHost = nullptr;
-};
+using SaverWindowTest = SaverFormTest;
 
 TEST_F(SaverWindowTest, APreviewIsAChildOfTheHostWithExactlyItsSizeAndStyle)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ApplicationFixture.h"
+#include "Input.h"
 #include "MessageBoxCapture.h"
 #include "RegistrySandbox.h"
 #include "classlib/win32/Wide.h"
@@ -24,25 +25,6 @@ const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
 const wchar_t Maker[] = L"Software\\Nevlaworks";
 const wchar_t Sweat[] = L"SWEAT";
 
-void SendKey(WORD key, bool down)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof input);
-}
-
-// Presses key with the modifiers held down.
-void Press(WORD key, std::initializer_list<WORD> modifiers = {})
-{
-    for (WORD modifier : modifiers)
-        SendKey(modifier, true);
-    SendKey(key, true);
-    SendKey(key, false);
-    for (WORD modifier : modifiers)
-        SendKey(modifier, false);
-}
 
 void ClickMouse(POINT screen, int clicks)
 {

@@ -1,0 +1,15 @@
+#include "Resources.h"
+
+#include "Wide.h"
+#include "classlib/portable/Exception.h"
+
+std::span<const uint8_t> ResourceData(HINSTANCE instance, std::string_view name, LPCWSTR type)
+{
+    const std::wstring wideName = Wide(name);
+    HRSRC resource = FindResourceW(instance, wideName.c_str(), type);
+    HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        throw EResNotFound(FormatText("%s リソースが見つかりません", name));
+    return {static_cast<const uint8_t*>(data), SizeofResource(instance, resource)};
+}
