@@ -2,12 +2,13 @@
 # make test  - set everything up, build everything, and run every test
 # make build - build both .scr files
 # make bench - the tick benchmark of the drop animation, natively
+# make fuzz  - each libFuzzer program for FUZZ_SECONDS (default 60) on a copy of its corpus
 SHELL := /bin/bash
 JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup build test run bench clean tree-native tree-win32 tree-win64
+.PHONY: setup build test run bench fuzz clean tree-native tree-win32 tree-win64
 
 setup:
 	@tools/install-packages
@@ -39,6 +40,20 @@ bench: | setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
 	cmake --build build/bench -j$(JOBS) --target tick_benchmark
 	build/bench/bench/tick_benchmark
+
+FUZZ_SECONDS ?= 60
+fuzz_targets := command_line window_number layout
+
+fuzz: | setup
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_FUZZ=ON
+	cmake --build build/fuzz -j$(JOBS) --target $(addsuffix _fuzzer,$(fuzz_targets))
+	@for n in $(fuzz_targets); do \
+	    run=build/fuzz/run/$$n; \
+	    mkdir -p $$run/corpus $$run/artifacts && cp -n fuzz/corpus/$$n/* $$run/corpus/ || exit 1; \
+	    echo "== $$n: $(FUZZ_SECONDS) s"; \
+	    build/fuzz/fuzz/$${n}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	        -artifact_prefix=$$run/artifacts/ $$run/corpus || exit 1; \
+	done
 
 clean:
 	rm -rf build

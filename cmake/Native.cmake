@@ -9,6 +9,8 @@ endif()
 
 find_package(GTest REQUIRED)
 add_subdirectory(tests/native)
+# Fuzz targets: each corpus runs once as a test here; make fuzz runs libFuzzer.
+add_subdirectory(fuzz)
 
 # Benchmarks, in a tree of their own without sanitizers (make bench).
 option(PORTENA_BENCH "Build the benchmarks" OFF)

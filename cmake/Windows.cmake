@@ -52,3 +52,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 include(cmake/WineTests.cmake)
 add_subdirectory(tests/windows)
 add_subdirectory(tests/e2e)
+
+# The module as a person receives it: checked from outside, without Wine, so
+# the 32-bit module is checked on any machine.
+add_test(NAME module_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module $<TARGET_FILE:saver> ${WINDOWS_BITS})

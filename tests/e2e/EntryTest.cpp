@@ -2,6 +2,8 @@
 // codes, the single preview, the password change, errors during start-up.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Harness.h"
 
 namespace {
@@ -135,6 +137,34 @@ TEST(Preview, SecondOneEndsWithMinusOneAndLeavesTheFirstRunning)
     TSaverProcess next(Saver(), Quoted(Saver()) + " /p " + nextHost.Number());
     ASSERT_TRUE(WaitUntil([&] { return !nextHost.Children().empty(); }));
     EXPECT_TRUE(next.Running());
+}
+
+TEST(Preview, OfTwentyStartedAtOnceExactlyOneRuns)
+{
+    TPreviewHost host(152, 112);
+    std::vector<std::unique_ptr<TSaverProcess>> previews;
+    for (int i = 0; i < 20; ++i)
+        previews.push_back(std::make_unique<TSaverProcess>(Saver(), Quoted(Saver()) + " /p " + host.Number()));
+    int rejected = 0;
+    TSaverProcess* running = nullptr;
+    for (auto& preview : previews) {
+        if (const auto code = preview->WaitForExit(2s)) {
+            EXPECT_EQ(*code, RejectedExitCode);
+            rejected += *code == RejectedExitCode;
+        } else {
+            EXPECT_EQ(running, nullptr) << "two previews run";
+            running = preview.get();
+        }
+    }
+    EXPECT_EQ(rejected, 19);
+    ASSERT_NE(running, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return host.Children().size() == 1; }));
+
+    host.Destroy();
+    EXPECT_EQ(running->WaitForExit(), 0u);
+    TPreviewHost next(152, 112);
+    TSaverProcess preview(Saver(), Quoted(Saver()) + " /p " + next.Number());
+    EXPECT_TRUE(WaitUntil([&] { return !next.Children().empty(); }));
 }
 
 TEST(Preview, StartsBesideRunningFullScreenAndSettingsRuns)

@@ -351,7 +351,9 @@ TSystemFileSwap::TSystemFileSwap(const std::wstring& file, const std::wstring& s
 
 TSystemFileSwap::~TSystemFileSwap()
 {
-    DeleteFileW(FTarget.c_str());
+    // A process that had the file loaded may have ended only just now: the
+    // system lets go of the file a moment later.
+    WaitUntil([this] { return DeleteFileW(FTarget.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; }, 10s);
     if (GetFileAttributesW(FBackup.c_str()) != INVALID_FILE_ATTRIBUTES)
         MoveFileExW(FBackup.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
