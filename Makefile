@@ -1,6 +1,7 @@
 # make run   - set everything up, build, and run the saver full-screen under Wine
 # make test  - set everything up, build everything, and run every test
 # make build - build both .scr files
+# make dist  - build/dist/ポルテナ-1.1.0.zip: both modules and a read-me
 # make bench - the tick benchmark of the drop animation, natively
 # make fuzz  - each libFuzzer program for FUZZ_SECONDS (default 60) on a copy of its corpus
 SHELL := /bin/bash
@@ -8,7 +9,7 @@ JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup build test run bench fuzz clean tree-native tree-win32 tree-win64
+.PHONY: setup build test run bench fuzz dist clean tree-native tree-win32 tree-win64
 
 setup:
 	@tools/install-packages
@@ -35,6 +36,9 @@ test: tree-native tree-win32 tree-win64
 
 run: build
 	tools/run-saver
+
+dist: build
+	tools/make-dist
 
 bench: | setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON

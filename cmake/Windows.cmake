@@ -35,6 +35,8 @@ include(cmake/Resources.cmake)
 function(add_saver_module target output_dir resources)
     add_executable(${target} WIN32 app/WinMain.cpp $<TARGET_OBJECTS:${resources}>)
     target_link_libraries(${target} PRIVATE portena)
+    # What a person installs carries no debugging information (the test programs keep theirs).
+    target_link_options(${target} PRIVATE -s)
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME "ポルテナ" SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY "${output_dir}")
 endfunction()
