@@ -2,6 +2,7 @@
 // codes, the single preview, the password change, errors during start-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Harness.h"
@@ -145,15 +146,22 @@ TEST(Preview, OfTwentyStartedAtOnceExactlyOneRuns)
     std::vector<std::unique_ptr<TSaverProcess>> previews;
     for (int i = 0; i < 20; ++i)
         previews.push_back(std::make_unique<TSaverProcess>(Saver(), Quoted(Saver()) + " /p " + host.Number()));
+    // Twenty Wine processes starting at once take their time on a busy machine.
+    const auto exited = [&] {
+        return std::count_if(previews.begin(), previews.end(), [](const auto& p) { return !p->Running(); });
+    };
+    WaitUntil([&] { return exited() >= 19; }, 30s);
+    PumpMessagesFor(500ms);
     int rejected = 0;
     TSaverProcess* running = nullptr;
     for (auto& preview : previews) {
-        if (const auto code = preview->WaitForExit(2s)) {
-            EXPECT_EQ(*code, RejectedExitCode);
-            rejected += *code == RejectedExitCode;
-        } else {
+        if (preview->Running()) {
             EXPECT_EQ(running, nullptr) << "two previews run";
             running = preview.get();
+        } else {
+            const auto code = preview->WaitForExit(0ms);
+            EXPECT_EQ(code, RejectedExitCode);
+            rejected += code == RejectedExitCode;
         }
     }
     EXPECT_EQ(rejected, 19);
