@@ -6,6 +6,7 @@
 
 #include "Form.h"
 #include "Wide.h"
+#include "WindowClass.h"
 #include "classlib/portable/Exception.h"
 
 HINSTANCE HInstance = GetModuleHandleW(nullptr);
@@ -115,16 +116,7 @@ HWND TApplication::Handle()
 {
     if (!FHandle) {
         static const wchar_t className[] = L"TApplication";
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        if (!GetClassInfoExW(HInstance, className, &windowClass)) {
-            windowClass.lpfnWndProc = &TApplication::WindowProcedure;
-            windowClass.hInstance = HInstance;
-            windowClass.hIcon = FIcon;
-            windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            windowClass.lpszClassName = className;
-            RegisterClassExW(&windowClass);
-        }
+        RegisterOwnWindowClass(className, &TApplication::WindowProcedure, 0, FIcon);
         // Zero-sized and never shown by us: it carries the title and owns the forms.
         const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
         const int y = GetSystemMetrics(SM_CYSCREEN) / 2;

@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "GraphicControl.h"
+#include "WindowClass.h"
 #include "Graphics.h"
 #include "LayoutContext.h"
 #include "Wide.h"
@@ -115,24 +116,6 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* className
     Params.SystemClass = true;
 }
 
-void TWinControl::RegisterWindowClass(const TCreateParams& params)
-{
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(HInstance, params.WinClassName.c_str(), &existing))
-        return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = params.WindowClassStyle;
-    windowClass.lpfnWndProc = &TWinControl::StaticWndProc;
-    windowClass.hInstance = HInstance;
-    windowClass.hIcon = Application->Icon();
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = params.WinClassName.c_str();
-    if (!RegisterClassExW(&windowClass))
-        throw Exception(FormatText("ウィンドウクラス %s を登録できません", Narrow(params.WinClassName)));
-}
-
 void TWinControl::CreateWnd()
 {
     TCreateParams params;
@@ -140,7 +123,8 @@ void TWinControl::CreateWnd()
     if (params.WinClassName.empty())
         throw Exception(FormatText("%s にはウィンドウクラス名がありません", Name()));
     if (!params.SystemClass)
-        RegisterWindowClass(params);
+        RegisterOwnWindowClass(params.WinClassName.c_str(), &TWinControl::StaticWndProc, params.WindowClassStyle,
+                               Application->Icon());
     // WM_NCCREATE binds a window of our own class to this object (StaticWndProc).
     HWND window = CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
                                   params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr, HInstance,

@@ -131,7 +131,6 @@ protected:
 private:
     friend class TControl;
     static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void RegisterWindowClass(const TCreateParams& params);
 
     HWND FHandle = nullptr;
     WNDPROC FDefWndProc = nullptr; // the system class's procedure of a subclassed window

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "LayoutContext.h"
+#include "WindowClass.h"
 
 namespace {
 const wchar_t timerWindowClass[] = L"TTimerWindow";
@@ -9,14 +10,7 @@ const wchar_t timerWindowClass[] = L"TTimerWindow";
 
 TTimer::TTimer(TComponent* Owner) : TComponent(Owner)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (!GetClassInfoExW(HInstance, timerWindowClass, &windowClass)) {
-        windowClass.lpfnWndProc = &TTimer::WindowProcedure;
-        windowClass.hInstance = HInstance;
-        windowClass.lpszClassName = timerWindowClass;
-        RegisterClassExW(&windowClass);
-    }
+    RegisterOwnWindowClass(timerWindowClass, &TTimer::WindowProcedure);
     FWindow.Reset(CreateWindowExW(0, timerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, HInstance, nullptr));
     if (!FWindow)
         throw Exception("タイマーを作成できません");

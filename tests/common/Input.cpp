@@ -31,6 +31,8 @@ void PressMouseButton(DWORD downFlag, DWORD upFlag)
 void DoubleClick(POINT screen)
 {
     SetCursorPos(screen.x, screen.y);
+    // Let the move arrive on its own first: a double click counts only where the first click landed.
+    Sleep(100);
     INPUT inputs[4]{};
     const DWORD flags[] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
     for (int i = 0; i < 4; ++i) {

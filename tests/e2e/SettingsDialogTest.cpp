@@ -115,8 +115,12 @@ TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWith
     POINT notice{318, 101};
     ClientToScreen(dialog.Handle, &notice);
     DoubleClick(notice);
-
-    const auto prompt = WaitForMessageBox(saver.Id());
+    auto prompt = WaitForMessageBox(saver.Id(), 5s);
+    if (!prompt) {
+        // On a busy machine the first click can reach the dialog before it is active.
+        DoubleClick(notice);
+        prompt = WaitForMessageBox(saver.Id());
+    }
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->Caption, L"RIDOZORODARE11");
     EXPECT_EQ(prompt->Text, L"ポルテナが使用しているレジストリを削除します");

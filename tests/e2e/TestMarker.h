@@ -15,3 +15,13 @@ inline void NoteInMarker(const char* line)
         std::fclose(file);
     }
 }
+
+// DllMain's note that the DLL was loaded, and from where.
+inline void NoteLoaded(HINSTANCE module)
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(module, path, MAX_PATH);
+    char line[MAX_PATH + 16];
+    std::snprintf(line, sizeof line, "loaded %s", path);
+    NoteInMarker(line);
+}

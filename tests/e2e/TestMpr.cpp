@@ -10,13 +10,8 @@
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
-        char path[MAX_PATH] = "";
-        GetModuleFileNameA(module, path, MAX_PATH);
-        char line[MAX_PATH + 16];
-        std::snprintf(line, sizeof line, "loaded %s", path);
-        NoteInMarker(line);
-    }
+    if (reason == DLL_PROCESS_ATTACH)
+        NoteLoaded(module);
     return TRUE;
 }
 
