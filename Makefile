@@ -2,14 +2,16 @@
 # make test  - set everything up, build everything, and run every test
 # make build - build both .scr files
 # make dist  - build/dist/ポルテナ-1.1.0.zip: both modules and a read-me
-# make bench - the tick benchmark of the drop animation, natively
+# make bench - the tick benchmark of the drop animation, natively, then the
+#              saver's CPU time and first frame under Wine beside a minimal program's
+# make soak  - a full-screen run of SOAK_SECONDS (default 600) under Wine, measured at its start and end
 # make fuzz  - each libFuzzer program for FUZZ_SECONDS (default 60) on a copy of its corpus
 SHELL := /bin/bash
 JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup build test run bench fuzz dist clean tree-native tree-win32 tree-win64
+.PHONY: setup build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64
 
 setup:
 	@tools/install-packages
@@ -40,10 +42,15 @@ run: build
 dist: build
 	tools/make-dist
 
-bench: | setup
+bench: build/win64/CMakeCache.txt | setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
 	cmake --build build/bench -j$(JOBS) --target tick_benchmark
 	build/bench/bench/tick_benchmark
+	cmake --build build/win64 -j$(JOBS) --target saver minimal_saver perf_probe
+	tools/perf-run
+
+soak: tree-win64
+	tools/soak-run
 
 FUZZ_SECONDS ?= 60
 fuzz_targets := command_line window_number layout

@@ -58,3 +58,4 @@ add_subdirectory(tests/e2e)
 # The module as a person receives it: checked from outside, without Wine, so
 # the 32-bit module is checked on any machine.
 add_test(NAME module_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module $<TARGET_FILE:saver> ${WINDOWS_BITS})
+add_subdirectory(tests/perf)
