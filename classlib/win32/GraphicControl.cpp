@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "Handles.h"
 #include "LayoutContext.h"
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height)
@@ -25,6 +26,51 @@ void TGraphicControl::Invalidate()
         RECT rect{Left(), Top(), Left() + Width(), Top() + Height()};
         InvalidateRect(Parent()->Handle(), &rect, FALSE);
     }
+}
+
+void TGraphicControl::Repaint()
+{
+    if (!Visible() || !Parent() || !Parent()->HandleAllocated())
+        return;
+    if (!Opaque() || CoveredByLaterControl()) {
+        Invalidate();
+        return;
+    }
+    // Cheaper than a round of WM_PAINT: no update region to build, send and
+    // validate. Child windows keep their pixels.
+    TWindowDC dc(Parent()->Handle(), DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS);
+    if (!dc.Get()) {
+        Invalidate();
+        return;
+    }
+    const bool moved = Left() != 0 || Top() != 0;
+    POINT origin{};
+    if (moved)
+        SetViewportOrgEx(dc.Get(), Left(), Top(), &origin);
+    Paint(dc.Get());
+    if (moved)
+        SetViewportOrgEx(dc.Get(), origin.x, origin.y, nullptr);
+}
+
+bool TGraphicControl::CoveredByLaterControl() const
+{
+    const RECT bounds{Left(), Top(), Left() + Width(), Top() + Height()};
+    bool later = false;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* control = dynamic_cast<const TGraphicControl*>(Parent()->Controls(i));
+        if (control == this) {
+            later = true;
+            continue;
+        }
+        if (!later || !control || !control->Visible())
+            continue;
+        const RECT other{control->Left(), control->Top(), control->Left() + control->Width(),
+                         control->Top() + control->Height()};
+        RECT overlap;
+        if (IntersectRect(&overlap, &bounds, &other))
+            return true;
+    }
+    return false;
 }
 
 void TGraphicControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

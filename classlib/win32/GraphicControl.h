@@ -14,10 +14,17 @@ public:
     void SetVisible(bool visible) override;
     // Marks the control's area of the parent for repainting.
     void Invalidate();
+    // Paints the control at once, straight into its parent's window, when it
+    // is opaque and nothing lies over it; otherwise marks it as Invalidate does.
+    void Repaint();
 
     // Paints into the parent's DC, whose origin is moved to the control's
     // top-left corner and whose clipping is the control's rectangle.
     virtual void Paint(HDC dc) = 0;
+    // True while Paint covers every pixel of the control's rectangle, draws
+    // nothing outside it and leaves the DC's state as it found it, so that
+    // the control can be painted on its own, outside the parent's paint.
+    virtual bool Opaque() const { return false; }
 
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -31,6 +38,10 @@ public:
     TNotifyEvent OnDblClick;
 
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
+
+private:
+    // A visible windowless sibling placed after this one overlaps it.
+    bool CoveredByLaterControl() const;
 };
 
 // For TWinControl: paints the windowless children into a WM_PAINT's DC.

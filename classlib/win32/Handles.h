@@ -83,6 +83,8 @@ using TRegistryKeyHandle = TUniqueHandle<HandleTraits::RegistryKey>;
 class TWindowDC {
 public:
     explicit TWindowDC(HWND window) : FWindow(window), FDC(GetDC(window)) {}
+    // GetDCEx's DCX_ flags in place of those the window's styles give.
+    TWindowDC(HWND window, DWORD flags) : FWindow(window), FDC(GetDCEx(window, nullptr, flags)) {}
     ~TWindowDC()
     {
         if (FDC)

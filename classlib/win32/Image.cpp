@@ -1,5 +1,7 @@
 #include "Image.h"
 
+#include <algorithm>
+
 #include "LayoutContext.h"
 
 TImage::TImage(TComponent* Owner) : TGraphicControl(Owner)
@@ -19,7 +21,17 @@ void TImage::PictureChanged()
     if (FAutoSize && FPicture.Width() > 0 && FPicture.Height() > 0 &&
         (FPicture.Width() != Width() || FPicture.Height() != Height()))
         SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
-    Invalidate();
+    // A new frame reaches the screen now, without a round of WM_PAINT.
+    Repaint();
+}
+
+bool TImage::Opaque() const
+{
+    const TBitmap* bitmap = FPicture.Bitmap();
+    if (!bitmap)
+        return false;
+    const TConstPixelView view = bitmap->View();
+    return view.Pixels && view.Width >= Width() && view.Height >= Height();
 }
 
 void TImage::Paint(HDC dc)
@@ -30,16 +42,22 @@ void TImage::Paint(HDC dc)
     const TConstPixelView view = bitmap->View();
     if (!view.Pixels)
         return;
+    // A picture larger than the control shows its top-left part: the first
+    // rows of a top-down DIB, as wide as the control.
+    const int width = std::min(view.Width, Width());
+    const int height = std::min(view.Height, Height());
+    if (width <= 0 || height <= 0)
+        return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = static_cast<LONG>(view.Stride);
-    info.bmiHeader.biHeight = -view.Height;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    // One blit of the whole frame from our own memory; no memory DC needed.
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(view.Width), static_cast<DWORD>(view.Height), 0, 0, 0,
-                      static_cast<UINT>(view.Height), view.Pixels, &info, DIB_RGB_COLORS);
+    // One blit from our own memory; no memory DC needed.
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), view.Pixels, &info, DIB_RGB_COLORS);
 }
 
 bool TImage::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)

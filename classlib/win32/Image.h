@@ -12,6 +12,7 @@ public:
     void SetAutoSize(bool autoSize);
 
     void Paint(HDC dc) override;
+    bool Opaque() const override;
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
 
 private:

@@ -1,10 +1,15 @@
 // Windowless controls get the mouse in their own coordinates from their form;
-// timers tick only through the message loop.
+// a new picture reaches the screen at once where nothing lies over it; timers
+// tick only through the message loop.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "ApplicationFixture.h"
 #include "classlib/win32/Form.h"
+#include "classlib/win32/Handles.h"
 #include "classlib/win32/Image.h"
+#include "classlib/win32/Label.h"
 #include "classlib/win32/Timer.h"
 
 namespace {
@@ -45,6 +50,61 @@ TEST_F(ApplicationTest, TheFormRoutesTheMouseToTheImageInTheImagesCoordinates)
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 30)); // just right of the image
     SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(9, 20));             // just left of it
     EXPECT_EQ(ImageForm->Seen, (std::vector<std::string>{"move 0,0", "down 1 49,39", "down 2 20,5"}));
+    ImageForm = nullptr;
+}
+
+// A picture of one colour, width x height.
+std::unique_ptr<TBitmap> Filled(int width, int height, TColor colour)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetWidth(width);
+    bitmap->SetHeight(height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap->Canvas()->SetPixel(x, y, colour);
+    return bitmap;
+}
+
+TEST_F(ApplicationTest, ANewPictureIsPaintedAtOnceInsideTheImageUnlessItLeavesPartsOrIsCovered)
+{
+    Application->CreateForm(ImageForm);
+    ImageForm->Show();
+    HWND window = ImageForm->Handle();
+    UpdateWindow(window);
+    TWindowDC dc(window);
+    const COLORREF form = GetPixel(dc.Get(), 100, 50);
+    constexpr TColor Red = 0x0000FF;
+    constexpr TColor Blue = 0xFF0000;
+
+    // The image lies at 10,20, 50 x 40; a larger picture shows its top-left part.
+    ImageForm->Image1->Picture()->Assign(Filled(80, 60, Red).get());
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "painted without a WM_PAINT";
+    EXPECT_EQ(GetPixel(dc.Get(), 10, 20), COLORREF(Red));
+    EXPECT_EQ(GetPixel(dc.Get(), 59, 59), COLORREF(Red));
+    EXPECT_EQ(GetPixel(dc.Get(), 60, 30), form);
+    EXPECT_EQ(GetPixel(dc.Get(), 30, 60), form);
+
+    // A smaller one leaves parts of the image to the form's paint.
+    ImageForm->Image1->Picture()->Assign(Filled(20, 10, Blue).get());
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
+    UpdateWindow(window);
+    EXPECT_EQ(GetPixel(dc.Get(), 29, 29), COLORREF(Blue));
+
+    // A label over the image is not painted over.
+    auto* label = new TLabel(ImageForm);
+    label->SetParent(ImageForm);
+    label->SetCaption("W");
+    label->SetBounds(12, 22, label->Width(), label->Height());
+    UpdateWindow(window);
+    ImageForm->Image1->Picture()->Assign(Filled(50, 40, Red).get());
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
+    UpdateWindow(window);
+    EXPECT_EQ(GetPixel(dc.Get(), 59, 59), COLORREF(Red));
+    int ink = 0;
+    for (int y = 22; y < 22 + label->Height(); ++y)
+        for (int x = 12; x < 12 + label->Width(); ++x)
+            ink += GetPixel(dc.Get(), x, y) != COLORREF(Red);
+    EXPECT_GT(ink, 0) << "the label's text and ground are still there";
     ImageForm = nullptr;
 }
 
