@@ -15,6 +15,10 @@
 class TPixelStore;
 class TBitmap;
 
+// The header of 32-bit top-down pixels, Stride pixels to a row: how our pixel
+// stores are made and how their rows reach a device.
+BITMAPINFO TopDownBitmapInfo(ptrdiff_t stride, int height);
+
 class TCanvas {
 public:
     explicit TCanvas(TBitmap& owner) : FOwner(owner) {}

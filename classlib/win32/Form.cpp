@@ -189,34 +189,30 @@ void TCustomForm::Show()
                                                      : SW_SHOWNORMAL);
 }
 
-void TCustomForm::DoShow()
+// A handler's exception goes to the standard error box, and the form goes on.
+void TCustomForm::CallHandler(const TNotifyEvent& handler)
 {
     try {
-        if (OnShow)
-            OnShow(this);
+        if (handler)
+            handler(this);
     } catch (...) {
         Application->HandleException(this);
     }
+}
+
+void TCustomForm::DoShow()
+{
+    CallHandler(OnShow);
 }
 
 void TCustomForm::AfterConstruction()
 {
-    try {
-        if (OnCreate)
-            OnCreate(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    CallHandler(OnCreate);
 }
 
 void TCustomForm::BeforeDestruction()
 {
-    try {
-        if (OnDestroy)
-            OnDestroy(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    CallHandler(OnDestroy);
 }
 
 bool TCustomForm::CloseQuery()

@@ -89,6 +89,7 @@ protected:
 
 private:
     [[noreturn]] void ThrowMissingChild(std::string_view name) const;
+    void CallHandler(const TNotifyEvent& handler);
     void DoShow();
     void KeyDown(TMessage& message);
     void PaintBackground(HDC dc);

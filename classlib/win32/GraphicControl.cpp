@@ -23,7 +23,7 @@ void TGraphicControl::SetVisible(bool visible)
 void TGraphicControl::Invalidate()
 {
     if (Parent() && Parent()->HandleAllocated()) {
-        RECT rect{Left(), Top(), Left() + Width(), Top() + Height()};
+        const RECT rect = BoundsRect();
         InvalidateRect(Parent()->Handle(), &rect, FALSE);
     }
 }
@@ -54,7 +54,7 @@ void TGraphicControl::Repaint()
 
 bool TGraphicControl::CoveredByLaterControl() const
 {
-    const RECT bounds{Left(), Top(), Left() + Width(), Top() + Height()};
+    const RECT bounds = BoundsRect();
     bool later = false;
     for (int i = 0; i < Parent()->ControlCount(); ++i) {
         auto* control = dynamic_cast<const TGraphicControl*>(Parent()->Controls(i));
@@ -64,8 +64,7 @@ bool TGraphicControl::CoveredByLaterControl() const
         }
         if (!later || !control || !control->Visible())
             continue;
-        const RECT other{control->Left(), control->Top(), control->Left() + control->Width(),
-                         control->Top() + control->Height()};
+        const RECT other = control->BoundsRect();
         RECT overlap;
         if (IntersectRect(&overlap, &bounds, &other))
             return true;
@@ -122,8 +121,7 @@ void PaintGraphicControls(TWinControl& parent, HDC dc, const RECT& invalid)
         auto* control = dynamic_cast<TGraphicControl*>(parent.Controls(i));
         if (!control || !control->Visible())
             continue;
-        const RECT bounds{control->Left(), control->Top(), control->Left() + control->Width(),
-                          control->Top() + control->Height()};
+        const RECT bounds = control->BoundsRect();
         RECT visible;
         if (!IntersectRect(&visible, &bounds, &invalid))
             continue;
@@ -144,8 +142,8 @@ bool RouteMouseToGraphicControl(TWinControl& parent, const TMessage& message)
         auto* control = dynamic_cast<TGraphicControl*>(parent.Controls(i));
         if (!control || !control->Visible())
             continue;
-        if (x < control->Left() || y < control->Top() || x >= control->Left() + control->Width() ||
-            y >= control->Top() + control->Height())
+        const RECT bounds = control->BoundsRect();
+        if (!PtInRect(&bounds, POINT{x, y}))
             continue;
         const int localX = x - control->Left();
         const int localY = y - control->Top();

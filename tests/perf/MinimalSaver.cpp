@@ -53,19 +53,25 @@ uint32_t NextRandom()
     return Seed >> 8;
 }
 
+BITMAPINFO TopDownInfo(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 // Reads a bitmap as 32-bit top-down pixels, scaled to the given size.
 bool ReadBitmap(HBITMAP bitmap, int width, int height, std::vector<uint32_t>& pixels, bool halftone)
 {
     BITMAP info{};
     if (!GetObjectW(bitmap, sizeof info, &info))
         return false;
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof header.bmiHeader;
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO header = TopDownInfo(width, height);
     HDC screen = GetDC(nullptr);
     HDC source = CreateCompatibleDC(screen);
     HDC target = CreateCompatibleDC(screen);
@@ -232,12 +238,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     Height = GetSystemMetrics(SM_CYSCREEN);
     LoadPictures(module);
 
-    FrameInfo.bmiHeader.biSize = sizeof FrameInfo.bmiHeader;
-    FrameInfo.bmiHeader.biWidth = Width;
-    FrameInfo.bmiHeader.biHeight = -Height;
-    FrameInfo.bmiHeader.biPlanes = 1;
-    FrameInfo.bmiHeader.biBitCount = 32;
-    FrameInfo.bmiHeader.biCompression = BI_RGB;
+    FrameInfo = TopDownInfo(Width, Height);
     void* bits = nullptr;
     HBITMAP frameBitmap = CreateDIBSection(nullptr, &FrameInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
     Frame = static_cast<uint32_t*>(bits);
