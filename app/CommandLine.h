@@ -24,11 +24,10 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine, std::str
 // "-1" and "4294967295" both give all bits set. Never fails; no digit gives 0.
 uint32_t ParseWindowNumber(std::string_view text);
 
-struct TCommandLine
-{
-    bool Rejected = false;                  // the program ends with exit code -1
-    TSaverMode Mode = smPreview;            // meaningless when Rejected
-    std::optional<uint32_t> WindowNumber;   // the host's window, when given
+struct TCommandLine {
+    bool Rejected = false;                // the program ends with exit code -1
+    TSaverMode Mode = smPreview;          // meaningless when Rejected
+    std::optional<uint32_t> WindowNumber; // the host's window, when given
 
     bool operator==(const TCommandLine&) const = default;
 };

@@ -62,8 +62,8 @@ void ChangePassword()
     if (!library)
         return;
     using TPwdChangePasswordA = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
-    auto changePassword =
-        reinterpret_cast<TPwdChangePasswordA>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "PwdChangePasswordA")));
+    auto changePassword = reinterpret_cast<TPwdChangePasswordA>(
+        reinterpret_cast<void*>(GetProcAddress(library.Get(), "PwdChangePasswordA")));
     if (changePassword)
         changePassword("SCRSAVE", HostWindow, 0, 0);
 }

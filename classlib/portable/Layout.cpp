@@ -15,13 +15,22 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 bool IsIdentifierStart(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || IsDigit(c); }
+bool IsIdentifierChar(char c)
+{
+    return IsIdentifierStart(c) || IsDigit(c);
+}
 
 std::string HexByte(unsigned char byte)
 {
@@ -33,7 +42,7 @@ std::string HexByte(unsigned char byte)
 // An object still waiting for its "end".
 struct TOpenObject {
     TLayoutObject Object;
-    std::unordered_map<std::string, int> PropertyLines;  // name -> first line
+    std::unordered_map<std::string, int> PropertyLines; // name -> first line
 };
 
 // Line-based: every construct of the format fits on one line, so each line is
@@ -81,12 +90,12 @@ public:
 private:
     std::string_view FSourceName;
     int FLineNumber = 0;
-    std::string_view FLine;  // the line being parsed, without its line end
+    std::string_view FLine; // the line being parsed, without its line end
     size_t FPos = 0;
 
     std::vector<TOpenObject> FOpen;
     std::optional<TLayoutObject> FRoot;
-    std::unordered_map<std::string, int> FObjectLines;  // every object name -> line
+    std::unordered_map<std::string, int> FObjectLines; // every object name -> line
 
     [[noreturn]] void Fail(std::string_view what) const
     {
@@ -193,12 +202,11 @@ private:
         ExpectLineEnd("the class name");
 
         if (FOpen.size() >= static_cast<size_t>(LayoutMaxDepth))
-            Fail("objects nested too deeply (at most " + std::to_string(LayoutMaxDepth) +
-                 " levels)");
+            Fail("objects nested too deeply (at most " + std::to_string(LayoutMaxDepth) + " levels)");
         const auto [existing, added] = FObjectLines.emplace(object.Name, FLineNumber);
         if (!added)
-            Fail("duplicate object name '" + object.Name + "' (first used on line " +
-                 std::to_string(existing->second) + ")");
+            Fail("duplicate object name '" + object.Name + "' (first used on line " + std::to_string(existing->second) +
+                 ")");
         FOpen.push_back({std::move(object), {}});
     }
 
@@ -235,8 +243,7 @@ private:
         TOpenObject& owner = FOpen.back();
         const auto [existing, added] = owner.PropertyLines.emplace(name, FLineNumber);
         if (!added)
-            Fail("duplicate property '" + name + "' (first set on line " +
-                 std::to_string(existing->second) + ")");
+            Fail("duplicate property '" + name + "' (first set on line " + std::to_string(existing->second) + ")");
         owner.Object.Properties.push_back({std::move(name), std::move(value), FLineNumber});
     }
 
@@ -292,7 +299,7 @@ private:
 
     TLayoutValue ParseString()
     {
-        ++FPos;  // opening quote
+        ++FPos; // opening quote
         TLayoutValue value;
         value.Kind = TLayoutValue::TKind::String;
         for (;;) {
@@ -330,7 +337,7 @@ private:
 
     TLayoutValue ParseSet()
     {
-        ++FPos;  // '['
+        ++FPos; // '['
         TLayoutValue value;
         value.Kind = TLayoutValue::TKind::Set;
         std::unordered_set<std::string_view> seen;
@@ -361,7 +368,7 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 TLayoutObject ParseLayout(std::string_view text, std::string_view sourceName)
 {
@@ -381,10 +388,14 @@ std::string LayoutError(std::string_view source, int line, std::string_view what
 std::string_view LayoutKindName(TLayoutValue::TKind kind)
 {
     switch (kind) {
-    case TLayoutValue::TKind::Integer: return "integer";
-    case TLayoutValue::TKind::String: return "string";
-    case TLayoutValue::TKind::Identifier: return "identifier";
-    case TLayoutValue::TKind::Set: return "set";
+    case TLayoutValue::TKind::Integer:
+        return "integer";
+    case TLayoutValue::TKind::String:
+        return "string";
+    case TLayoutValue::TKind::Identifier:
+        return "identifier";
+    case TLayoutValue::TKind::Set:
+        return "set";
     }
     return "value";
 }

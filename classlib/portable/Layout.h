@@ -26,13 +26,13 @@
 struct TLayoutValue {
     enum class TKind { Integer, String, Identifier, Set };
     TKind Kind = TKind::Integer;
-    int32_t Integer = 0;             // Kind == Integer
-    std::string Text;                // String (UTF-8, unescaped) or Identifier
-    std::vector<std::string> Items;  // Set, in text order
+    int32_t Integer = 0;            // Kind == Integer
+    std::string Text;               // String (UTF-8, unescaped) or Identifier
+    std::vector<std::string> Items; // Set, in text order
 };
 
 struct TLayoutProperty {
-    std::string Name;  // "Font.Name" stays one dotted name
+    std::string Name; // "Font.Name" stays one dotted name
     TLayoutValue Value;
     int Line = 0;
 };
@@ -40,8 +40,8 @@ struct TLayoutProperty {
 struct TLayoutObject {
     std::string Name, ClassName;
     int Line = 0;
-    std::vector<TLayoutProperty> Properties;  // in text order
-    std::vector<TLayoutObject> Children;      // in text order
+    std::vector<TLayoutProperty> Properties; // in text order
+    std::vector<TLayoutObject> Children;     // in text order
 };
 
 // Deepest nesting of objects accepted, the top-level object counting as one.

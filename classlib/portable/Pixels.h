@@ -34,7 +34,10 @@ struct TConstPixelView {
         : Pixels(pixels), Width(width), Height(height), Stride(stride)
     {
     }
-    TConstPixelView(const TPixelView& view) : Pixels(view.Pixels), Width(view.Width), Height(view.Height), Stride(view.Stride) {}
+    TConstPixelView(const TPixelView& view)
+        : Pixels(view.Pixels), Width(view.Width), Height(view.Height), Stride(view.Stride)
+    {
+    }
     const TPixel* Row(int y) const { return Pixels + y * Stride; }
     // The part of the view in columns x..x+width-1 and rows y..y+height-1 (clipped).
     TConstPixelView Part(int x, int y, int width, int height) const;

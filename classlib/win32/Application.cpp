@@ -121,8 +121,8 @@ HWND TApplication::Handle()
         const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
         const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
         FHandle.Reset(CreateWindowExW(0, className, Wide(FTitle).c_str(),
-                                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0,
-                                      0, nullptr, nullptr, HInstance, nullptr));
+                                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                                      nullptr, nullptr, HInstance, nullptr));
         if (!FHandle)
             throw Exception("アプリケーションのウィンドウを作成できません");
     }

@@ -39,8 +39,7 @@ public:
     // new form before its constructor runs (the constructor may read it) and
     // is null again if the constructor fails. The first form created becomes
     // the main form and gets its window at once.
-    template <class T>
-    void CreateForm(T*& Reference);
+    template <class T> void CreateForm(T*& Reference);
 
     // Shows the main form and runs the message loop until the application
     // terminates; returns at once without a main form.
@@ -80,8 +79,7 @@ private:
 // freed, with the forms it owns, after WinMain returns.
 extern TApplication* Application;
 
-template <class T>
-void TApplication::CreateForm(T*& Reference)
+template <class T> void TApplication::CreateForm(T*& Reference)
 {
     void* storage = ::operator new(sizeof(T));
     Reference = static_cast<T*>(storage);

@@ -154,7 +154,8 @@ void TBitmap::Assign(const TBitmap* Source)
 
 void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& Name)
 {
-    const TDecodedPicture picture = DecodeBitmapResource(ResourceData(Instance, Name, MAKEINTRESOURCEW(2) /* RT_BITMAP */));
+    const TDecodedPicture picture =
+        DecodeBitmapResource(ResourceData(Instance, Name, MAKEINTRESOURCEW(2) /* RT_BITMAP */));
     auto store = AcquireStore(picture.Width, picture.Height);
     std::memcpy(store->View().Pixels, picture.Pixels.data(), picture.Pixels.size() * sizeof(TPixel));
     FStore = std::move(store);

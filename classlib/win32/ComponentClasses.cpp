@@ -8,8 +8,7 @@
 #include "TrackBar.h"
 
 namespace {
-template <class T>
-TComponent* Make(TComponent& owner)
+template <class T> TComponent* Make(TComponent& owner)
 {
     return new T(&owner);
 }
@@ -21,11 +20,8 @@ struct TComponentClass {
 
 // One line per class; the classes' headers are included above.
 const TComponentClass componentClasses[] = {
-    {"TButton", Make<TButton>},
-    {"TImage", Make<TImage>},
-    {"TLabel", Make<TLabel>},
-    {"TTimer", Make<TTimer>},
-    {"TTrackBar", Make<TTrackBar>},
+    {"TButton", Make<TButton>}, {"TImage", Make<TImage>},       {"TLabel", Make<TLabel>},
+    {"TTimer", Make<TTimer>},   {"TTrackBar", Make<TTrackBar>},
 };
 } // namespace
 

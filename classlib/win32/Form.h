@@ -75,8 +75,7 @@ protected:
 
     // The component the layout created under this name, as T; throws when
     // it is missing or of another class.
-    template <class T>
-    T* Child(std::string_view name) const
+    template <class T> T* Child(std::string_view name) const
     {
         T* component = dynamic_cast<T*>(FindComponent(name));
         if (!component)

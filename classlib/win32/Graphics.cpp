@@ -70,10 +70,9 @@ bool TFont::ReadProperty(const TLayoutProperty& property, const TLayoutContext& 
     else if (property.Name == "Font.Color")
         SetColor(ReadColor(property, context));
     else if (property.Name == "Font.Style")
-        SetStyle(context.Set<TFontStyle>(property, {{"fsBold", fsBold},
-                                                    {"fsItalic", fsItalic},
-                                                    {"fsUnderline", fsUnderline},
-                                                    {"fsStrikeOut", fsStrikeOut}}));
+        SetStyle(context.Set<TFontStyle>(
+            property,
+            {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}}));
     else
         return false;
     return true;

@@ -5,8 +5,7 @@
 
 #include <utility>
 
-template <class Traits>
-class TUniqueHandle {
+template <class Traits> class TUniqueHandle {
 public:
     using Handle = typename Traits::Handle;
 
@@ -42,8 +41,7 @@ struct Window {
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { DestroyWindow(h); }
 };
-template <class T>
-struct GdiObject {
+template <class T> struct GdiObject {
     using Handle = T;
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { DeleteObject(h); }

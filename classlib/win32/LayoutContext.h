@@ -54,8 +54,7 @@ public:
     }
 
     // Binds an event property to the form's published method it names.
-    template <class Event>
-    Event Method(const TLayoutProperty& property) const
+    template <class Event> Event Method(const TLayoutProperty& property) const
     {
         Event event;
         const std::string& name = Identifier(property);

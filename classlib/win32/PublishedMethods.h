@@ -24,8 +24,7 @@ public:
         return *this;
     }
 
-    template <class Event>
-    TLookup Find(std::string_view name, Event& event) const
+    template <class Event> TLookup Find(std::string_view name, Event& event) const
     {
         for (const auto& [methodName, closure] : FMethods) {
             if (methodName != name)

@@ -15,14 +15,12 @@ constexpr float kSunX = 424.0f;
 constexpr float kSunY = 132.0f;
 constexpr float kSunRadius = 44.0f;
 
-struct Stop
-{
+struct Stop {
     float At;
     Color Value;
 };
 
-template <int N>
-Color Gradient(const Stop (&stops)[N], float t)
+template <int N> Color Gradient(const Stop (&stops)[N], float t)
 {
     if (t <= stops[0].At)
         return stops[0].Value;
@@ -57,7 +55,10 @@ const Color kNearHill = FromBytes(140, 70, 62);
 const Color kCloudLit = FromBytes(244, 194, 146);
 const Color kCloudShade = FromBytes(200, 114, 88);
 
-float Distance(float x, float y, float cx, float cy) { return std::hypot(x - cx, y - cy); }
+float Distance(float x, float y, float cx, float cy)
+{
+    return std::hypot(x - cx, y - cy);
+}
 
 // Air over hot sea and land wavers most near the horizon.
 float ShimmerOffset(float x, float y)
@@ -66,8 +67,8 @@ float ShimmerOffset(float x, float y)
     const float nearHorizon = std::exp(-q * q);
     if (nearHorizon < 1e-3f)
         return 0;
-    return nearHorizon * (1.8f * std::sin(y * 1.7f + std::sin(x * 0.021f) * 3.0f) +
-                          0.9f * std::sin(y * 3.1f + x * 0.013f));
+    return nearHorizon *
+           (1.8f * std::sin(y * 1.7f + std::sin(x * 0.021f) * 3.0f) + 0.9f * std::sin(y * 3.1f + x * 0.013f));
 }
 
 // Top edge of the headlands: the far ridge on the left, a low island on the right.
@@ -83,7 +84,8 @@ float NearRidge(float x)
 {
     const float t = (x + 60.0f) / 260.0f;
     const float rise = 74.0f * std::exp(-std::pow(t / 0.8f, 2.0f));
-    const float rough = 6.0f * (Fractal(x * 0.02f, 7.0f, 4, 23) - 0.5f) + 2.0f * (Fractal(x * 0.15f, 2.0f, 2, 29) - 0.5f);
+    const float rough =
+        6.0f * (Fractal(x * 0.02f, 7.0f, 4, 23) - 0.5f) + 2.0f * (Fractal(x * 0.15f, 2.0f, 2, 29) - 0.5f);
     return kHorizon + 6.0f - std::max(0.0f, rise + rough);
 }
 
@@ -96,8 +98,7 @@ float IslandRidge(float x)
 
 // A towering summer cloud behind the left headland, built from billows:
 // spheres stacked narrower towards the top, lit from the sun's side.
-struct Billow
-{
+struct Billow {
     float X, Y, Radius, Depth;
 };
 
@@ -110,11 +111,11 @@ const std::vector<Billow>& CloudBillows()
         const float topY = 104.0f;
         const int layers = 6;
         for (int layer = 0; layer < layers; ++layer) {
-            const float t = static_cast<float>(layer) / (layers - 1);   // 0 at the base
+            const float t = static_cast<float>(layer) / (layers - 1); // 0 at the base
             const float y = baseY + (topY - baseY) * t;
             const float halfWidth = 165.0f * (1.0f - 0.6f * t) * (1.0f - 0.3f * t * t);
             const float radius = 52.0f * (1.0f - 0.38f * t);
-            const float centre = 150.0f + 22.0f * t;   // the tower leans a little towards the sun
+            const float centre = 150.0f + 22.0f * t; // the tower leans a little towards the sun
             const int across = std::max(2, static_cast<int>(halfWidth * 2 / (radius * 1.25f)));
             for (int i = 0; i < across; ++i) {
                 const float k = (static_cast<float>(i) + 0.5f) / static_cast<float>(across) * 2 - 1;
@@ -129,10 +130,9 @@ const std::vector<Billow>& CloudBillows()
     return billows;
 }
 
-struct CloudSample
-{
-    float Cover = 0;   // 0..1
-    float Lit = 0;     // -1..1, facing the sun
+struct CloudSample {
+    float Cover = 0; // 0..1
+    float Lit = 0;   // -1..1, facing the sun
 };
 
 // The cloud's surface is a soft maximum of the billows' heights, so their
@@ -149,8 +149,7 @@ CloudSample CloudAt(float x, float y)
     float slopeX = 0;
     float slopeY = 0;
     float highest = -1e9f;
-    struct Hit
-    {
+    struct Hit {
         float Height, SlopeX, SlopeY;
     };
     Hit hits[64];
@@ -210,7 +209,7 @@ Color Sky(float x, float y)
 
 Color Sea(float x, float y)
 {
-    const float depth = (y - kHorizon) / (kBackgroundHeight - kHorizon);   // 0 at the horizon
+    const float depth = (y - kHorizon) / (kBackgroundHeight - kHorizon); // 0 at the horizon
     Color c = Gradient(kSea, depth);
     // Waves: streaks long across and squeezed towards the horizon.
     const float perspective = 0.08f + depth;
@@ -279,8 +278,12 @@ Raster RenderScene(float left, float top, float width, float height, int columns
             Color sum;
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
-                    const float x = left + (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / static_cast<float>(samples)) * stepX;
-                    const float y = top + (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / static_cast<float>(samples)) * stepY;
+                    const float x = left + (static_cast<float>(px) +
+                                            (static_cast<float>(sx) + 0.5f) / static_cast<float>(samples)) *
+                                               stepX;
+                    const float y =
+                        top + (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / static_cast<float>(samples)) *
+                                  stepY;
                     sum += SceneAt(x, y);
                 }
             }

@@ -27,20 +27,20 @@ std::uint32_t RowBytes(const Raster& picture)
     return bytes;
 }
 
-void PutInfoHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::int32_t height,
-                   std::uint32_t sizeImage, std::int32_t pixelsPerMeter)
+void PutInfoHeader(std::vector<std::uint8_t>& out, std::int32_t width, std::int32_t height, std::uint32_t sizeImage,
+                   std::int32_t pixelsPerMeter)
 {
     PutU32(out, kInfoHeaderSize);
     PutU32(out, static_cast<std::uint32_t>(width));
     PutU32(out, static_cast<std::uint32_t>(height));
-    PutU16(out, 1);    // planes
-    PutU16(out, 24);   // bits per pixel
-    PutU32(out, 0);    // BI_RGB
+    PutU16(out, 1);  // planes
+    PutU16(out, 24); // bits per pixel
+    PutU32(out, 0);  // BI_RGB
     PutU32(out, sizeImage);
     PutU32(out, static_cast<std::uint32_t>(pixelsPerMeter));
     PutU32(out, static_cast<std::uint32_t>(pixelsPerMeter));
-    PutU32(out, 0);    // colours used
-    PutU32(out, 0);    // colours important
+    PutU32(out, 0); // colours used
+    PutU32(out, 0); // colours important
 }
 
 // Bottom row first, each pixel blue, green, red.
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> EncodeBmp(const Raster& picture)
     out.push_back('B');
     out.push_back('M');
     PutU32(out, offset + imageSize);
-    PutU32(out, 0);   // two reserved words
+    PutU32(out, 0); // two reserved words
     PutU32(out, offset);
     PutInfoHeader(out, picture.Width, picture.Height, imageSize, kPixelsPerMeter);
     PutPixels(out, picture);
@@ -80,28 +80,28 @@ std::vector<std::uint8_t> EncodeIco(const Raster& picture)
         throw std::invalid_argument("icon picture must be square, 1..255 pixels");
     const std::uint32_t side = static_cast<std::uint32_t>(picture.Width);
     const std::uint32_t xorSize = RowBytes(picture) * side;
-    const std::uint32_t maskRow = (side + 31) / 32 * 4;   // 1 bit per pixel, rows padded to 32 bits
+    const std::uint32_t maskRow = (side + 31) / 32 * 4; // 1 bit per pixel, rows padded to 32 bits
     const std::uint32_t andSize = maskRow * side;
     const std::uint32_t imageBytes = kInfoHeaderSize + xorSize + andSize;
-    const std::uint32_t imageOffset = 6 + 16;   // ICONDIR + one ICONDIRENTRY
+    const std::uint32_t imageOffset = 6 + 16; // ICONDIR + one ICONDIRENTRY
 
     std::vector<std::uint8_t> out;
     out.reserve(imageOffset + imageBytes);
-    PutU16(out, 0);   // reserved
-    PutU16(out, 1);   // type: icon
-    PutU16(out, 1);   // one image
+    PutU16(out, 0); // reserved
+    PutU16(out, 1); // type: icon
+    PutU16(out, 1); // one image
     out.push_back(static_cast<std::uint8_t>(side));
     out.push_back(static_cast<std::uint8_t>(side));
-    out.push_back(0);   // colour count: not a palette image
-    out.push_back(0);   // reserved
-    PutU16(out, 1);     // planes
-    PutU16(out, 24);    // bits per pixel
+    out.push_back(0); // colour count: not a palette image
+    out.push_back(0); // reserved
+    PutU16(out, 1);   // planes
+    PutU16(out, 24);  // bits per pixel
     PutU32(out, imageBytes);
     PutU32(out, imageOffset);
     // Height counts image and mask together; size image 0 is valid for BI_RGB.
     PutInfoHeader(out, picture.Width, picture.Height * 2, 0, 0);
     PutPixels(out, picture);
-    out.insert(out.end(), andSize, 0);   // all opaque
+    out.insert(out.end(), andSize, 0); // all opaque
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace pictures {
 
 inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
 inline constexpr std::uint32_t kInfoHeaderSize = 40;
-inline constexpr std::int32_t kPixelsPerMeter = 2834;   // 72 dpi
+inline constexpr std::int32_t kPixelsPerMeter = 2834; // 72 dpi
 
 // Width * 3 must be a multiple of four: the pictures are sized so that rows
 // need no padding, and the resource sizes depend on that.

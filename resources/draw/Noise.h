@@ -22,8 +22,7 @@ float Fractal(float x, float y, int octaves, std::uint32_t seed);
 float DitherAt(int x, int y, std::uint32_t seed);
 
 // A small fixed-seed generator (SplitMix32-style) for placing things.
-class Generator
-{
+class Generator {
 public:
     explicit Generator(std::uint32_t seed) : State(seed) {}
 

@@ -9,8 +9,7 @@
 
 namespace pictures {
 
-struct Rgb
-{
+struct Rgb {
     std::uint8_t R = 0;
     std::uint8_t G = 0;
     std::uint8_t B = 0;
@@ -18,11 +17,10 @@ struct Rgb
     bool operator==(const Rgb&) const = default;
 };
 
-struct Raster
-{
+struct Raster {
     int Width = 0;
     int Height = 0;
-    std::vector<Rgb> Pixels;   // row y starts at y * Width; y = 0 is the top row
+    std::vector<Rgb> Pixels; // row y starts at y * Width; y = 0 is the top row
 
     Raster() = default;
     Raster(int width, int height, Rgb fill = {})
@@ -37,8 +35,7 @@ struct Raster
 };
 
 // Channels in 0..1 (sRGB-encoded, as the bytes will be).
-struct Color
-{
+struct Color {
     float R = 0;
     float G = 0;
     float B = 0;
@@ -52,17 +49,32 @@ struct Color
     }
 };
 
-inline Color operator+(Color a, const Color& b) { return a += b; }
-inline Color operator-(const Color& a, const Color& b) { return {a.R - b.R, a.G - b.G, a.B - b.B}; }
-inline Color operator*(const Color& a, float k) { return {a.R * k, a.G * k, a.B * k}; }
-inline Color operator*(const Color& a, const Color& b) { return {a.R * b.R, a.G * b.G, a.B * b.B}; }
+inline Color operator+(Color a, const Color& b)
+{
+    return a += b;
+}
+inline Color operator-(const Color& a, const Color& b)
+{
+    return {a.R - b.R, a.G - b.G, a.B - b.B};
+}
+inline Color operator*(const Color& a, float k)
+{
+    return {a.R * k, a.G * k, a.B * k};
+}
+inline Color operator*(const Color& a, const Color& b)
+{
+    return {a.R * b.R, a.G * b.G, a.B * b.B};
+}
 
 inline constexpr Color FromBytes(int r, int g, int b)
 {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f};
 }
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 inline float SmoothStep(float edge0, float edge1, float v)
 {
@@ -70,7 +82,10 @@ inline float SmoothStep(float edge0, float edge1, float v)
     return t * t * (3.0f - 2.0f * t);
 }
 
-inline Color Mix(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
+inline Color Mix(const Color& a, const Color& b, float t)
+{
+    return a + (b - a) * t;
+}
 
 // Screen blend: brightens towards white without overshooting, as light does.
 inline Color Screen(const Color& base, const Color& light)
@@ -88,6 +103,9 @@ inline Rgb ToRgb(const Color& c, float dither = 0.0f)
     return {channel(c.R), channel(c.G), channel(c.B)};
 }
 
-inline Color ToColor(const Rgb& p) { return FromBytes(p.R, p.G, p.B); }
+inline Color ToColor(const Rgb& p)
+{
+    return FromBytes(p.R, p.G, p.B);
+}
 
 } // namespace pictures

@@ -17,15 +17,14 @@ namespace {
 // leaving its box. A running drop has its own exponent above its widest
 // row, which sits a little low (about 2 gives a round top, less a pointed
 // one), and the fitted one below it, where the water gathers.
-struct DropOutline
-{
+struct DropOutline {
     double CentreX = 0;
     double CentreY = 0;
     double HalfWidth = 1;
     double HalfHeight = 1;
     double UpperExponent = 2;
     double LowerExponent = 2;
-    double WidestRow = 0;   // in v
+    double WidestRow = 0; // in v
 
     DropOutline(const DropFrameLayout& layout, double exponent)
         : CentreX(layout.Left + layout.Width / 2.0), CentreY(layout.Top + layout.Height / 2.0),
@@ -82,8 +81,7 @@ double FitExponent(const DropFrameLayout& layout)
     return low;
 }
 
-struct Candidate
-{
+struct Candidate {
     double Value;
     int X;
     int Y;
@@ -152,7 +150,7 @@ Color ShadeBead(const DropOutline& outline, double u, double v, bool onOutline)
     const double down = outline.FromWidest(v);
     const double radius = std::min(1.0, outline.Radius(u, v));
     const double length = std::max(1e-6, std::hypot(u, down));
-    const double awayFromLight = (u * 0.55 + down * 0.83) / length * std::min(1.0, radius * 3);   // -1..1
+    const double awayFromLight = (u * 0.55 + down * 0.83) / length * std::min(1.0, radius * 3); // -1..1
     const float lowerRight = Clamp01(static_cast<float>(0.5 + 0.5 * awayFromLight));
 
     Color c = Mix(kUpperBody, kLowerBody, SmoothStep(-0.55f, 0.6f, static_cast<float>(down + 0.25 * u)));
@@ -238,8 +236,8 @@ Raster DrawSweatFrame(const DropFrameLayout& layout)
             if (!mask[static_cast<std::size_t>(y) * kFrameSide + x])
                 continue;
             const bool edge = OnOutline(mask, x, y);
-            const Color c = layout.Flash ? (edge ? kFlashRim : kFlash)
-                                         : ShadeBead(outline, outline.U(x), outline.V(y), edge);
+            const Color c =
+                layout.Flash ? (edge ? kFlashRim : kFlash) : ShadeBead(outline, outline.U(x), outline.V(y), edge);
             picture.At(x, y) = AvoidKey(ToRgb(c));
         }
     }

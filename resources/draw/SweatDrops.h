@@ -16,15 +16,14 @@ inline constexpr int kFrameCount = 6;
 // Where the drop of a frame lies in its square, and how many pixels it has.
 // The saver positions drops by the middle of the square, so every drop is
 // centred there; the counts and boxes are fixed, the shape is drawn to fit.
-struct DropFrameLayout
-{
+struct DropFrameLayout {
     int Pixels;
-    int Left;   // first column
-    int Top;    // first row, counted from the top
+    int Left; // first column
+    int Top;  // first row, counted from the top
     int Width;
     int Height;
-    float Upper;  // 0: a round bead; otherwise a running drop's exponent above its widest row
-    bool Flash;   // drawn as a plain lighter silhouette
+    float Upper; // 0: a round bead; otherwise a running drop's exponent above its widest row
+    bool Flash;  // drawn as a plain lighter silhouette
 };
 
 inline constexpr std::array<DropFrameLayout, kFrameCount> kDropFrames{{

@@ -81,14 +81,13 @@ TEST_P(BadSweat, ShowsItsErrorOrRunsWithTheDefaultAndEndsWithZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BadSweat,
-    testing::Values(
-        TSweatCase{{"one-character string", REG_SZ, Utf16(L"5"), false}, L"'SWEAT' のデータ型が不正です."},
-        TSweatCase{{"long string", REG_SZ, Utf16(L"abcd"), false}, L"'SWEAT' の取得に失敗しました."},
-        TSweatCase{{"two bytes of binary", REG_BINARY, {7, 0}, false}, L"'SWEAT' のデータ型が不正です."},
-        TSweatCase{{"eight-byte integer", REG_QWORD, {7, 0, 0, 0, 0, 0, 0, 0}, false},
-                   L"'SWEAT' の取得に失敗しました."},
-        TSweatCase{{"empty binary", REG_BINARY, {}, false}, L"'SWEAT' のデータ型が不正です."},
-        TSweatCase{{"a key without full access", REG_DWORD, {7, 0, 0, 0}, true}, nullptr}),
+    testing::Values(TSweatCase{{"one-character string", REG_SZ, Utf16(L"5"), false}, L"'SWEAT' のデータ型が不正です."},
+                    TSweatCase{{"long string", REG_SZ, Utf16(L"abcd"), false}, L"'SWEAT' の取得に失敗しました."},
+                    TSweatCase{{"two bytes of binary", REG_BINARY, {7, 0}, false}, L"'SWEAT' のデータ型が不正です."},
+                    TSweatCase{{"eight-byte integer", REG_QWORD, {7, 0, 0, 0, 0, 0, 0, 0}, false},
+                               L"'SWEAT' の取得に失敗しました."},
+                    TSweatCase{{"empty binary", REG_BINARY, {}, false}, L"'SWEAT' のデータ型が不正です."},
+                    TSweatCase{{"a key without full access", REG_DWORD, {7, 0, 0, 0}, true}, nullptr}),
     [](const testing::TestParamInfo<TSweatCase>& info) { return "case" + std::to_string(info.index); });
 
 class BadPasswordFlag : public testing::TestWithParam<TBadValue> {};

@@ -190,8 +190,8 @@ TEST(Preview, StartsBesideRunningFullScreenAndSettingsRuns)
 // the password dialog to.
 HWND MakeForegroundWindow()
 {
-    HWND window = CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(window);
     PumpMessagesFor(100ms);
     return window;

@@ -23,7 +23,8 @@ std::vector<COLORREF> Screen()
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    std::vector<COLORREF> pixels(static_cast<const COLORREF*>(bits), static_cast<const COLORREF*>(bits) + width * height);
+    std::vector<COLORREF> pixels(static_cast<const COLORREF*>(bits),
+                                 static_cast<const COLORREF*>(bits) + width * height);
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -127,17 +128,15 @@ TEST_P(EndsOn, InputEndsTheRunWithZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Input, EndsOn,
-    testing::Values(TInputCase{"a letter", [](HWND) { Press('A'); }},
-                    TInputCase{"Shift alone", [](HWND) { Press(VK_SHIFT); }},
-                    TInputCase{"Ctrl alone", [](HWND) { Press(VK_CONTROL); }},
-                    TInputCase{"Alt alone", [](HWND) { Press(VK_MENU); }},
-                    TInputCase{"left button", [](HWND) { PressMouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }},
-                    TInputCase{"right button",
-                               [](HWND) { PressMouseButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }},
-                    TInputCase{"middle button",
-                               [](HWND) { PressMouseButton(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP); }},
-                    TInputCase{"one pixel right", [](HWND) { SetCursorPos(TFullScreenRun::Rest.x + 1, TFullScreenRun::Rest.y); }},
-                    TInputCase{"one pixel down", [](HWND) { SetCursorPos(TFullScreenRun::Rest.x, TFullScreenRun::Rest.y + 1); }}),
+    testing::Values(
+        TInputCase{"a letter", [](HWND) { Press('A'); }}, TInputCase{"Shift alone", [](HWND) { Press(VK_SHIFT); }},
+        TInputCase{"Ctrl alone", [](HWND) { Press(VK_CONTROL); }},
+        TInputCase{"Alt alone", [](HWND) { Press(VK_MENU); }},
+        TInputCase{"left button", [](HWND) { PressMouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }},
+        TInputCase{"right button", [](HWND) { PressMouseButton(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }},
+        TInputCase{"middle button", [](HWND) { PressMouseButton(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP); }},
+        TInputCase{"one pixel right", [](HWND) { SetCursorPos(TFullScreenRun::Rest.x + 1, TFullScreenRun::Rest.y); }},
+        TInputCase{"one pixel down", [](HWND) { SetCursorPos(TFullScreenRun::Rest.x, TFullScreenRun::Rest.y + 1); }}),
     [](const testing::TestParamInfo<TInputCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(FullScreenRun, AMouseEventAtTheRecordedPositionDoesNotEndIt)

@@ -57,15 +57,18 @@ TEST(Resources, EachHasItsTypeNameLanguageAndSize)
         WORD Language;
         size_t Size; // 0: as the content needs
     } cases[] = {
-        {RT_BITMAP, L"BACKGROUND", Neutral, 921640}, {RT_BITMAP, L"SWEAT", Neutral, 73768},
-        {RT_ICON, MAKEINTRESOURCEW(1), Japanese, 12840}, {RT_GROUP_ICON, L"MAINICON", Japanese, 20},
-        {RT_RCDATA, L"TFORM1", Neutral, 0}, {RT_RCDATA, L"TFORM2", Neutral, 0},
+        {RT_BITMAP, L"BACKGROUND", Neutral, 921640},
+        {RT_BITMAP, L"SWEAT", Neutral, 73768},
+        {RT_ICON, MAKEINTRESOURCEW(1), Japanese, 12840},
+        {RT_GROUP_ICON, L"MAINICON", Japanese, 20},
+        {RT_RCDATA, L"TFORM1", Neutral, 0},
+        {RT_RCDATA, L"TFORM2", Neutral, 0},
         {RT_VERSION, MAKEINTRESOURCEW(1), Japanese, 0},
     };
     for (const TCase& c : cases) {
         const auto data = module.Resource(c.Type, c.Name, c.Language);
-        const std::string name = IS_INTRESOURCE(c.Name) ? std::to_string(reinterpret_cast<uintptr_t>(c.Name))
-                                                        : WideToUtf8(c.Name);
+        const std::string name =
+            IS_INTRESOURCE(c.Name) ? std::to_string(reinterpret_cast<uintptr_t>(c.Name)) : WideToUtf8(c.Name);
         ASSERT_FALSE(data.empty()) << name;
         if (c.Size) {
             EXPECT_EQ(data.size(), c.Size) << name;
@@ -129,15 +132,15 @@ TEST(Resources, TheIconIsOneOpaque64By64Image)
     Module module;
     const auto group = module.Resource(RT_GROUP_ICON, L"MAINICON", Japanese);
     ASSERT_EQ(group.size(), 20u);
-    EXPECT_EQ(U16(group, 2), 1);     // icons
-    EXPECT_EQ(U16(group, 4), 1);     // one entry
-    EXPECT_EQ(group[6], 64);         // width
-    EXPECT_EQ(group[7], 64);         // height
-    EXPECT_EQ(group[8], 0);          // colour count
-    EXPECT_EQ(U16(group, 10), 1);    // planes
-    EXPECT_EQ(U16(group, 12), 24);   // bits
+    EXPECT_EQ(U16(group, 2), 1);   // icons
+    EXPECT_EQ(U16(group, 4), 1);   // one entry
+    EXPECT_EQ(group[6], 64);       // width
+    EXPECT_EQ(group[7], 64);       // height
+    EXPECT_EQ(group[8], 0);        // colour count
+    EXPECT_EQ(U16(group, 10), 1);  // planes
+    EXPECT_EQ(U16(group, 12), 24); // bits
     EXPECT_EQ(U32(group, 14), 12840u);
-    EXPECT_EQ(U16(group, 18), 1);    // icon id
+    EXPECT_EQ(U16(group, 18), 1); // icon id
     const auto icon = module.Resource(RT_ICON, MAKEINTRESOURCEW(1), Japanese);
     ASSERT_EQ(icon.size(), 12840u);
     EXPECT_EQ(U32(icon, 4), 64u);
@@ -169,8 +172,8 @@ TEST(Resources, TheVersionBlockCarriesItsNumbersAndTexts)
     EXPECT_EQ(fixed->dwFileDateMS, 0u);
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
+    ASSERT_TRUE(
+        VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x0411);
     EXPECT_EQ(translation[1], 932);

@@ -34,12 +34,13 @@ TEST(FullScreen, CoversTheDisplayOnTopWithoutBorderShowingTheStretchedBackground
 
     const TDecodedPicture background = Background();
     HDC screen = GetDC(nullptr);
-    const POINT samples[] = {{0, 0}, {width - 1, height - 1}, {width / 2, height / 3}, {17, height - 5}, {width - 3, 9}};
+    const POINT samples[] = {
+        {0, 0}, {width - 1, height - 1}, {width / 2, height / 3}, {17, height - 5}, {width - 3, 9}};
     const auto matches = [&] {
         for (const POINT p : samples) {
-            const TPixel expected = background.Pixels[size_t(NearestSource(p.y, height, background.Height) *
-                                                                 background.Width +
-                                                             NearestSource(p.x, width, background.Width))];
+            const TPixel expected =
+                background.Pixels[size_t(NearestSource(p.y, height, background.Height) * background.Width +
+                                         NearestSource(p.x, width, background.Width))];
             if (GetPixel(screen, p.x, p.y) != RGB(expected >> 16 & 0xFF, expected >> 8 & 0xFF, expected & 0xFF))
                 return false;
         }

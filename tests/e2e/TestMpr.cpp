@@ -7,7 +7,6 @@
 
 #include "TestMarker.h"
 
-
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH)
@@ -15,8 +14,8 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR provider, HWND owner, DWORD reserved1,
-                                                                 DWORD reserved2)
+extern "C" __declspec(dllexport) DWORD WINAPI
+    PwdChangePasswordA(LPCSTR provider, HWND owner, DWORD reserved1, DWORD reserved2)
 {
     char line[256];
     std::snprintf(line, sizeof line, "PwdChangePasswordA %s %llu %lu %lu", provider ? provider : "(null)",

@@ -10,7 +10,6 @@
 
 #include "TestMarker.h"
 
-
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH)

@@ -56,8 +56,7 @@ TCommandLine Password(std::optional<uint32_t> window = std::nullopt)
 
 TEST(ParseWindowNumber, ReadsDecimalIn32BitsWithWrapAround)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string_view text;
         uint32_t expected;
@@ -66,8 +65,14 @@ TEST(ParseWindowNumber, ReadsDecimalIn32BitsWithWrapAround)
         {"plain", "1234", 1234},
         {"blanks then plus", "  \t +42", 42},
         {"every C white space", "\n\v\f\r 7", 7},
-        {"byte 0x85 is not white space", "\x85" "7", 0},
-        {"byte 0xA0 is not white space", "\xA0" "7", 0},
+        {"byte 0x85 is not white space",
+         "\x85"
+         "7",
+         0},
+        {"byte 0xA0 is not white space",
+         "\xA0"
+         "7",
+         0},
         {"minus one is all bits set", "-1", 0xFFFFFFFF},
         {"largest 32-bit value", "4294967295", 0xFFFFFFFF},
         {"2^32 wraps to 0", "4294967296", 0},
@@ -88,8 +93,7 @@ TEST(ParseWindowNumber, ReadsDecimalIn32BitsWithWrapAround)
 
 TEST(ParseCommandLine, ChoosesModeFromFirstArgument)
 {
-    struct Case
-    {
+    struct Case {
         std::vector<std::string> arguments; // without element 0
         TCommandLine expected;
     };
@@ -145,8 +149,7 @@ TEST(ParseCommandLine, ChoosesModeFromFirstArgument)
     for (const Case& c : cases) {
         std::vector<std::string> arguments{programPath};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        EXPECT_EQ(ParseCommandLine(arguments), c.expected)
-            << "arguments: " << testing::PrintToString(c.arguments);
+        EXPECT_EQ(ParseCommandLine(arguments), c.expected) << "arguments: " << testing::PrintToString(c.arguments);
     }
 }
 
@@ -165,8 +168,7 @@ TEST(ParseCommandLine, CountDecidesNotTheVectorsEnd)
 
 TEST(SplitCommandLine, FormsArgumentsFromText)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string_view text;
         std::vector<std::string> expected; // without element 0
@@ -214,7 +216,10 @@ TEST(SplitCommandLine, FormsArgumentsFromText)
         {"lead byte then blank", "x.scr \x81 a", {"\x81 a"}},
         {"lead byte at end of text", "x.scr a\x81", {"a\x81"}},
         {"lead byte at end inside quotes", "x.scr \"a\x81", {"a\x81"}},
-        {"half-width kana is no lead byte", "x.scr \xB1\"b c\"", {"\xB1" "b c"}},
+        {"half-width kana is no lead byte",
+         "x.scr \xB1\"b c\"",
+         {"\xB1"
+          "b c"}},
         {"two double-byte characters", "x.scr \x95\\\x8E\\", {"\x95\\\x8E\\"}},
     };
     for (const Case& c : cases) {
@@ -234,8 +239,7 @@ TEST(SplitCommandLine, ElementZeroIsNeverTakenFromText)
 
 TEST(CommandLine, FromRawTextToOutcome)
 {
-    struct Case
-    {
+    struct Case {
         std::string_view text;
         TCommandLine expected;
     };
@@ -274,17 +278,12 @@ TEST(CommandLine, FromRawTextToOutcome)
 
 TEST(WindowHandleValue, SignExtendsLikeA32BitHandle)
 {
-    struct Case
-    {
+    struct Case {
         uint32_t windowNumber;
         int64_t expected;
     };
     const Case cases[] = {
-        {0, 0},
-        {1234, 1234},
-        {0x7FFFFFFF, 0x7FFFFFFF},
-        {0x80000000, -0x80000000LL},
-        {0xFFFFFFFF, -1},
+        {0, 0}, {1234, 1234}, {0x7FFFFFFF, 0x7FFFFFFF}, {0x80000000, -0x80000000LL}, {0xFFFFFFFF, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int64_t>(WindowHandleValue(c.windowNumber)), c.expected)

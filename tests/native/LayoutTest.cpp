@@ -12,27 +12,26 @@ namespace {
 using TKind = TLayoutValue::TKind;
 using namespace std::string_literals;
 
-const std::string SampleLayout =
-    "# main window\n"
-    "object Form1: TForm1\n"
-    "  BorderStyle = bsNone\n"
-    "  Caption = \"ポルテナV1.0\"\n"
-    "  Top = 603\n"
-    "\n"
-    "  ClientWidth = 116\n"
-    "  KeyPreview = True\n"
-    "  BorderIcons = [biSystemMenu, biMinimize]\n"
-    "  Font.Name = \"ＭＳ Ｐゴシック\"\n"
-    "  Font.Height = -12\n"
-    "  OnShow = FormShow\n"
-    "  object Image1: TImage\n"
-    "    Left = 0\n"
-    "    OnMouseMove = Image1MouseMove\n"
-    "  end\n"
-    "  object Timer1: TTimer\n"
-    "    Interval = 100\n"
-    "  end\n"
-    "end\n";
+const std::string SampleLayout = "# main window\n"
+                                 "object Form1: TForm1\n"
+                                 "  BorderStyle = bsNone\n"
+                                 "  Caption = \"ポルテナV1.0\"\n"
+                                 "  Top = 603\n"
+                                 "\n"
+                                 "  ClientWidth = 116\n"
+                                 "  KeyPreview = True\n"
+                                 "  BorderIcons = [biSystemMenu, biMinimize]\n"
+                                 "  Font.Name = \"ＭＳ Ｐゴシック\"\n"
+                                 "  Font.Height = -12\n"
+                                 "  OnShow = FormShow\n"
+                                 "  object Image1: TImage\n"
+                                 "    Left = 0\n"
+                                 "    OnMouseMove = Image1MouseMove\n"
+                                 "  end\n"
+                                 "  object Timer1: TTimer\n"
+                                 "    Interval = 100\n"
+                                 "  end\n"
+                                 "end\n";
 
 // Parses text expected to fail and returns the message ("" when it did not).
 std::string ParseError(const std::string& text)
@@ -187,7 +186,7 @@ TEST(LayoutTest, RejectsMalformedTextNamingSourceAndLine)
         const char* Name;
         std::string Text;
         int Line;
-        const char* Fragment;  // part of the description that must appear
+        const char* Fragment; // part of the description that must appear
     };
     const TCase cases[] = {
         {"empty text", "", 1, "no object"},
@@ -215,15 +214,13 @@ TEST(LayoutTest, RejectsMalformedTextNamingSourceAndLine)
         {"bad escape", "object F: T\n  P = \"a\\nb\"\nend\n", 2, "invalid escape"},
         {"invalid UTF-8 in string", "object F: T\n  P = \"\xE3\x83\"\nend\n", 2, "invalid UTF-8"},
         {"surrogate in string", "object F: T\n  P = \"\xED\xA0\x80\"\nend\n", 2, "invalid UTF-8"},
-        {"NUL in string", "object F: T\n  P = \"a\0b\"\nend\n"s, 2,
-         "control character 0x00"},
+        {"NUL in string", "object F: T\n  P = \"a\0b\"\nend\n"s, 2, "control character 0x00"},
         {"NUL in line", "object F: T\n\0\nend\n"s, 2, "byte 0x00"},
         {"NUL after value", "object F: T\n  P = 1\0\nend\n"s, 2, "byte 0x00"},
         {"lone CR", "object F: T\n  P = 1\r2\nend\n", 2, "byte 0x0D"},
         {"overflow", "object F: T\n  P = 2147483648\nend\n", 2, "out of range"},
         {"negative overflow", "object F: T\n  P = -2147483649\nend\n", 2, "out of range"},
-        {"huge number", "object F: T\n  P = " + std::string(400, '9') + "\nend\n", 2,
-         "out of range"},
+        {"huge number", "object F: T\n  P = " + std::string(400, '9') + "\nend\n", 2, "out of range"},
         {"sign without digits", "object F: T\n  P = -\nend\n", 2, "digits"},
         {"letters after digits", "object F: T\n  P = 12px\nend\n", 2, "invalid integer"},
         {"decimal fraction", "object F: T\n  P = 1.5\nend\n", 2, "invalid integer"},
@@ -243,8 +240,7 @@ TEST(LayoutTest, RejectsMalformedTextNamingSourceAndLine)
          7, "duplicate object name 'X'"},
         {"child named as root", "object F: T\n  object F: T\n  end\nend\n", 2, "duplicate object"},
         {"text after final end", "object F: T\nend\n\nLeft = 1\n", 4, "after the final 'end'"},
-        {"second top-level object", "object F: T\nend\nobject G: T\nend\n", 3,
-         "after the final 'end'"},
+        {"second top-level object", "object F: T\nend\nobject G: T\nend\n", 3, "after the final 'end'"},
         {"nesting too deep", Nested(LayoutMaxDepth + 1), LayoutMaxDepth + 1, "nested too deeply"},
         {"BOM not at start", "\n\xEF\xBB\xBFobject F: T\nend\n", 2, "found '\xEF\xBB\xBF'"},
         {"keyword is case-sensitive", "object F: T\n  Object G: T\n  end\nend\n", 2, "expected '='"},
@@ -317,9 +313,8 @@ TEST(LayoutTest, TruncatedTextNeverFailsOtherwise)
 
 TEST(LayoutTest, ConsumerMessagesUseTheSameForm)
 {
-    EXPECT_EQ(LayoutError("TFORM2", 7, "unknown property 'Colour'"),
-              "TFORM2 line 7: unknown property 'Colour'");
+    EXPECT_EQ(LayoutError("TFORM2", 7, "unknown property 'Colour'"), "TFORM2 line 7: unknown property 'Colour'");
     EXPECT_EQ(LayoutKindName(TKind::Set), "set");
 }
 
-}  // namespace
+} // namespace

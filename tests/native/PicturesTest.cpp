@@ -16,11 +16,20 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t U16(const Bytes& b, std::size_t at) { return b.at(at) | b.at(at + 1) << 8; }
+std::uint32_t U16(const Bytes& b, std::size_t at)
+{
+    return b.at(at) | b.at(at + 1) << 8;
+}
 
-std::uint32_t U32(const Bytes& b, std::size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
+std::uint32_t U32(const Bytes& b, std::size_t at)
+{
+    return U16(b, at) | U16(b, at + 2) << 16;
+}
 
-std::int32_t S32(const Bytes& b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
+std::int32_t S32(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::int32_t>(U32(b, at));
+}
 
 // The background takes a moment to draw; the tests share one copy of each file.
 const Bytes& BackgroundFile()
@@ -49,8 +58,7 @@ const Raster& Strip()
 
 constexpr Rgb key{252, 134, 254};
 
-struct Extent
-{
+struct Extent {
     int Pixels = 0;
     int Left = kFrameSide, Right = -1, Top = kFrameSide, Bottom = -1;
 };
@@ -72,7 +80,10 @@ Extent Measure(int frame)
     return e;
 }
 
-float Brightness(const Rgb& p) { return 0.299f * p.R + 0.587f * p.G + 0.114f * p.B; }
+float Brightness(const Rgb& p)
+{
+    return 0.299f * p.R + 0.587f * p.G + 0.114f * p.B;
+}
 
 } // namespace
 
@@ -84,13 +95,12 @@ TEST(SweatStrip, IsSixFramesSideBySide)
 
 TEST(SweatStrip, EachFrameHasItsExactPixelCountAndExtent)
 {
-    struct Case
-    {
+    struct Case {
         int Frame, Pixels, Left, Top, Width, Height;
     };
     const Case cases[] = {
-        {0, 96, 27, 28, 10, 10},    {1, 201, 25, 26, 15, 15},  {2, 201, 25, 26, 15, 15},
-        {3, 349, 22, 23, 20, 20},   {4, 1000, 17, 15, 30, 40}, {5, 1976, 12, 2, 40, 60},
+        {0, 96, 27, 28, 10, 10},  {1, 201, 25, 26, 15, 15},  {2, 201, 25, 26, 15, 15},
+        {3, 349, 22, 23, 20, 20}, {4, 1000, 17, 15, 30, 40}, {5, 1976, 12, 2, 40, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame " << c.Frame);
@@ -189,13 +199,13 @@ TEST(SweatStrip, ShadedBeadsShowAHighlightAndADarkerRim)
 TEST(BmpFile, StoresRowsBottomUpAsBlueGreenRed)
 {
     Raster picture(4, 2);
-    picture.At(0, 0) = {1, 2, 3};      // top left
-    picture.At(3, 1) = {40, 50, 60};   // bottom right
+    picture.At(0, 0) = {1, 2, 3};    // top left
+    picture.At(3, 1) = {40, 50, 60}; // bottom right
     const Bytes bytes = EncodeBmp(picture);
     ASSERT_EQ(bytes.size(), 54u + 2 * 12);
-    EXPECT_EQ(S32(bytes, 22), 2);                        // positive height: bottom-up
-    EXPECT_EQ(Bytes(bytes.begin() + 63, bytes.begin() + 66), (Bytes{60, 50, 40}));   // first row stored, last pixel
-    EXPECT_EQ(Bytes(bytes.begin() + 66, bytes.begin() + 69), (Bytes{3, 2, 1}));      // second row stored, first pixel
+    EXPECT_EQ(S32(bytes, 22), 2);                                                  // positive height: bottom-up
+    EXPECT_EQ(Bytes(bytes.begin() + 63, bytes.begin() + 66), (Bytes{60, 50, 40})); // first row stored, last pixel
+    EXPECT_EQ(Bytes(bytes.begin() + 66, bytes.begin() + 69), (Bytes{3, 2, 1}));    // second row stored, first pixel
 }
 
 TEST(BmpFile, RejectsRowsThatWouldNeedPadding)
@@ -205,8 +215,7 @@ TEST(BmpFile, RejectsRowsThatWouldNeedPadding)
 
 TEST(BmpFile, HeadersOfBothPictures)
 {
-    struct Case
-    {
+    struct Case {
         const char* Name;
         const Bytes& File;
         std::int32_t Width, Height;
@@ -252,10 +261,10 @@ TEST(IcoFile, OneOpaqueSixtyFourPixelImage)
 {
     const Bytes& b = IconFile();
     ASSERT_EQ(b.size(), 22u + 12840);
-    EXPECT_EQ(U16(b, 0), 0u);   // ICONDIR
+    EXPECT_EQ(U16(b, 0), 0u); // ICONDIR
     EXPECT_EQ(U16(b, 2), 1u);
     EXPECT_EQ(U16(b, 4), 1u);
-    EXPECT_EQ(b[6], 64);        // ICONDIRENTRY
+    EXPECT_EQ(b[6], 64); // ICONDIRENTRY
     EXPECT_EQ(b[7], 64);
     EXPECT_EQ(b[8], 0);
     EXPECT_EQ(b[9], 0);
@@ -263,7 +272,7 @@ TEST(IcoFile, OneOpaqueSixtyFourPixelImage)
     EXPECT_EQ(U16(b, 12), 24u);
     EXPECT_EQ(U32(b, 14), 12840u);
     EXPECT_EQ(U32(b, 18), 22u);
-    EXPECT_EQ(U32(b, 22), 40u);   // BITMAPINFOHEADER
+    EXPECT_EQ(U32(b, 22), 40u); // BITMAPINFOHEADER
     EXPECT_EQ(S32(b, 26), 64);
     EXPECT_EQ(S32(b, 30), 128);
     EXPECT_EQ(U16(b, 34), 1u);

@@ -11,7 +11,8 @@ namespace {
 
 // A picture whose every pixel says where it came from: y << 12 | x.
 struct TNumberedPicture {
-    TNumberedPicture(int width, int height, TPixel offset = 0) : Width(width), Height(height), Pixels(size_t(width * height))
+    TNumberedPicture(int width, int height, TPixel offset = 0)
+        : Width(width), Height(height), Pixels(size_t(width * height))
     {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -73,7 +74,8 @@ TEST(DrawMasked, KeyColourIsTransparentAndEveryEdgeClips)
             for (int x = 0; x < 5; ++x) {
                 const int sx = x - place.X, sy = y - place.Y;
                 const bool inside = sx >= 0 && sy >= 0 && sx < 3 && sy < 3;
-                const TPixel expected = inside && sprite[size_t(sy * 3 + sx)] != key ? sprite[size_t(sy * 3 + sx)] : 0xABCDEF;
+                const TPixel expected =
+                    inside && sprite[size_t(sy * 3 + sx)] != key ? sprite[size_t(sy * 3 + sx)] : 0xABCDEF;
                 ASSERT_EQ(target[size_t(y * 5 + x)], expected) << "sprite at " << place.X << "," << place.Y;
             }
     }

@@ -15,7 +15,7 @@ TEST(Utf8Test, ConvertsValidTextAndRejectsInvalidSequences)
     struct TCase {
         const char* Name;
         std::string Utf8;
-        std::optional<std::u16string> Utf16;  // nullopt: must be rejected
+        std::optional<std::u16string> Utf16; // nullopt: must be rejected
     };
     const TCase cases[] = {
         {"empty", "", u""},
@@ -60,7 +60,10 @@ TEST(Utf8Test, UnpairedSurrogateBecomesReplacementCharacter)
         std::string Utf8;
     };
     const TCase cases[] = {
-        {"lone high", u"a\xD83D" "b", "a" + replacement + "b"},
+        {"lone high",
+         u"a\xD83D"
+         "b",
+         "a" + replacement + "b"},
         {"lone low", u"\xDE00", replacement},
         {"high at end", u"x\xD83D", "x" + replacement},
         {"reversed pair", u"\xDE00\xD83D", replacement + replacement},
@@ -101,7 +104,7 @@ TEST(ExceptionTest, ErrorBoxTextAddsFullStopAfterCharactersSortingAfterIt)
         {"BACKGROUND リソースが見つかりません", "BACKGROUND リソースが見つかりません."},
         {"abc", "abc."},
         {"ends.", "ends."},
-        {"ends!", "ends!"},  // '!' sorts before '.'
+        {"ends!", "ends!"}, // '!' sorts before '.'
         {"count 9", "count 9."},
         {"", ""},
     };
@@ -125,4 +128,4 @@ TEST(ExceptionTest, MessageIsKeptAsUtf8)
     EXPECT_STREQ(error.what(), "ポルテナ");
 }
 
-}  // namespace
+} // namespace

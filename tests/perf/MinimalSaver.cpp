@@ -94,19 +94,19 @@ bool ReadBitmap(HBITMAP bitmap, int width, int height, std::vector<uint32_t>& pi
 
 void LoadPictures(const std::wstring& module)
 {
-    HMODULE pictures = module.empty() ? nullptr
-                                      : LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE pictures = module.empty() ? nullptr : LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HBITMAP background =
         pictures ? static_cast<HBITMAP>(LoadImageW(pictures, L"BACKGROUND", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
                  : nullptr;
-    HBITMAP strip =
-        pictures ? static_cast<HBITMAP>(LoadImageW(pictures, L"SWEAT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
-                 : nullptr;
+    HBITMAP strip = pictures
+                        ? static_cast<HBITMAP>(LoadImageW(pictures, L"SWEAT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
+                        : nullptr;
     if (!background || !ReadBitmap(background, Width, Height, Background, true)) {
         Background.resize(size_t(Width) * Height);
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
-                Background[size_t(y) * Width + x] = uint32_t(x * 255 / Width) << 16 | uint32_t(y * 255 / Height) << 8 | 0x40;
+                Background[size_t(y) * Width + x] =
+                    uint32_t(x * 255 / Width) << 16 | uint32_t(y * 255 / Height) << 8 | 0x40;
     }
     std::vector<uint32_t> stripPixels;
     if (!strip || !ReadBitmap(strip, Cell * StripFrames, Cell, stripPixels, false)) {
@@ -231,7 +231,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     const int seconds = count > 2 ? _wtoi(arguments[2]) : 0;
     const std::wstring module = count > 3 ? arguments[3] : L"";
     const std::wstring way = count > 4 ? arguments[4] : L"blit";
-    Way = way == L"dibits" ? TWay::DiBits : way == L"paint" ? TWay::Paint : way == L"paint-savedc" ? TWay::PaintSaveDc : TWay::Blit;
+    Way = way == L"dibits"         ? TWay::DiBits
+          : way == L"paint"        ? TWay::Paint
+          : way == L"paint-savedc" ? TWay::PaintSaveDc
+                                   : TWay::Blit;
     LocalFree(arguments);
 
     Width = GetSystemMetrics(SM_CXSCREEN);
@@ -247,8 +250,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     std::memcpy(Frame, Background.data(), Background.size() * sizeof(uint32_t));
 
     for (int i = 0; i < drops; ++i)
-        Drops.push_back(TDrop{int(NextRandom() % unsigned(Width)) - Cell / 2,
-                              int(NextRandom() % unsigned(Height)) - Cell / 2, 0});
+        Drops.push_back(
+            TDrop{int(NextRandom() % unsigned(Width)) - Cell / 2, int(NextRandom() % unsigned(Height)) - Cell / 2, 0});
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = WindowProcedure;
@@ -256,8 +259,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     windowClass.hCursor = nullptr;
     windowClass.lpszClassName = L"PortenaMinimalSaver";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"minimal saver", WS_POPUP | WS_VISIBLE,
-                                  0, 0, Width, Height, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"minimal saver", WS_POPUP | WS_VISIBLE, 0,
+                                  0, Width, Height, nullptr, nullptr, instance, nullptr);
     if (!window)
         return 1;
     ShowCursor(FALSE);

@@ -171,8 +171,8 @@ std::optional<unsigned long> HandleCount(HANDLE process, DWORD processId, const 
 std::string ReadWholeFile(const std::wstring& path)
 {
     std::string text;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return text;
     char buffer[65536];
@@ -327,8 +327,9 @@ std::optional<unsigned long> GdiTableCount(HANDLE process)
     const size_t tableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
     void* table = nullptr;
     SIZE_T read = 0;
-    if (!ReadProcessMemory(process, static_cast<const char*>(basic.PebBaseAddress) + tableOffset, &table,
-                           sizeof table, &read) || !table)
+    if (!ReadProcessMemory(process, static_cast<const char*>(basic.PebBaseAddress) + tableOffset, &table, sizeof table,
+                           &read) ||
+        !table)
         return std::nullopt;
     std::vector<TGdiEntry> entries(GdiTableEntries);
     if (!ReadProcessMemory(process, table, entries.data(), entries.size() * sizeof(TGdiEntry), &read))
@@ -497,7 +498,8 @@ int main()
 
     std::unique_ptr<TRegistryValue> storedCount;
     if (drops)
-        storedCount = std::make_unique<TRegistryValue>(TRegistryValue::Dword(HKEY_CURRENT_USER, SettingsKey, CountValue, *drops));
+        storedCount =
+            std::make_unique<TRegistryValue>(TRegistryValue::Dword(HKEY_CURRENT_USER, SettingsKey, CountValue, *drops));
 
     TScreenShot desktop, shot, other;
     desktop.Take();
@@ -508,8 +510,8 @@ int main()
     PROCESS_INFORMATION process{};
     const std::string application = AnsiPath(program);
     const double started = Now();
-    if (!CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
         std::fprintf(stderr, "perf_probe: cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
         return 1;
     }
@@ -572,11 +574,12 @@ int main()
     std::printf("  still running at the end: %s\n", stillRunning ? "yes" : "NO");
 
     auto number = [](const std::optional<unsigned long>& value) { return value ? long(*value) : -1L; };
-    std::printf("RESULT label=%s first_frame_ms=%.1f cpu_ms_per_s=%.2f x_ms_per_s=%.2f wineserver_ms_per_s=%.2f gdi_start=%lu user_start=%lu "
+    std::printf("RESULT label=%s first_frame_ms=%.1f cpu_ms_per_s=%.2f x_ms_per_s=%.2f wineserver_ms_per_s=%.2f "
+                "gdi_start=%lu user_start=%lu "
                 "handles_start=%ld private_start=%zu changes_start=%zu",
-                label.c_str(), firstFrame * 1000, cpuPerSecond * 1000, xPerSecond * 1000, serverPerSecond * 1000, static_cast<unsigned long>(atStart.GdiObjects),
-                static_cast<unsigned long>(atStart.UserObjects), number(atStart.Handles),
-                size_t(atStart.PrivateUsage), atStart.FrameChangedPixels);
+                label.c_str(), firstFrame * 1000, cpuPerSecond * 1000, xPerSecond * 1000, serverPerSecond * 1000,
+                static_cast<unsigned long>(atStart.GdiObjects), static_cast<unsigned long>(atStart.UserObjects),
+                number(atStart.Handles), size_t(atStart.PrivateUsage), atStart.FrameChangedPixels);
     if (atEnd)
         std::printf(" gdi_end=%lu user_end=%lu handles_end=%ld private_end=%zu changes_end=%zu",
                     static_cast<unsigned long>(atEnd->GdiObjects), static_cast<unsigned long>(atEnd->UserObjects),

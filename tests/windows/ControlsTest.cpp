@@ -17,10 +17,11 @@ namespace {
 class TImageForm : public TForm {
 public:
     explicit TImageForm(TComponent* Owner)
-        : TForm(Owner, "TIMAGEFORM", TPublishedMethods()
-                                         .Add("Image1MouseDown", this, &TImageForm::Image1MouseDown)
-                                         .Add("Image1MouseMove", this, &TImageForm::Image1MouseMove)
-                                         .Add("Timer1Timer", this, &TImageForm::Timer1Timer)),
+        : TForm(Owner, "TIMAGEFORM",
+                TPublishedMethods()
+                    .Add("Image1MouseDown", this, &TImageForm::Image1MouseDown)
+                    .Add("Image1MouseMove", this, &TImageForm::Image1MouseMove)
+                    .Add("Timer1Timer", this, &TImageForm::Timer1Timer)),
           Image1(Child<TImage>("Image1"))
     {
     }

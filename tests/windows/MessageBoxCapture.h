@@ -12,7 +12,7 @@ struct TCapturedBox {
     std::vector<int> ButtonIds; // by id: labels differ between languages
     HICON Icon = nullptr;       // compare with LoadIconW(nullptr, IDI_HAND) and the like
     HWND Owner = nullptr;
-    bool OwnerEnabled = true;   // the owner's state while the box was up
+    bool OwnerEnabled = true; // the owner's state while the box was up
 };
 
 class TMessageBoxCapture {

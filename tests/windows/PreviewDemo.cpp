@@ -25,12 +25,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     windowClass.lpszClassName = L"PreviewDemoFrame";
     RegisterClassW(&windowClass);
     // A frame like the settings' monitor picture, with the 152 x 112 preview area inside.
-    HWND frame = CreateWindowExW(0, L"PreviewDemoFrame", L"スクリーン セーバーの設定", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-                                 380, 280, 260, 220, nullptr, nullptr, instance, nullptr);
-    HWND monitor = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 46, 20,
-                                   160, 120, frame, nullptr, instance, nullptr);
-    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 48, 22, 152, 112, frame, nullptr, instance,
-                                nullptr);
+    HWND frame = CreateWindowExW(0, L"PreviewDemoFrame", L"スクリーン セーバーの設定",
+                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 380, 280, 260, 220, nullptr,
+                                 nullptr, instance, nullptr);
+    HWND monitor = CreateWindowExW(WS_EX_CLIENTEDGE, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 46, 20, 160,
+                                   120, frame, nullptr, instance, nullptr);
+    HWND host =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 48, 22, 152, 112, frame, nullptr, instance, nullptr);
     (void)monitor;
     SaverMode = smPreview;
     HostWindow = host;

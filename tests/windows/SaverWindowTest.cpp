@@ -107,8 +107,8 @@ TEST_F(SaverWindowTest, PostedCloseAndScreenSaveCommandsAreDroppedOthersPass)
     struct TCase {
         WPARAM Command;
         int Reaches;
-    } cases[] = {{SC_CLOSE, 0}, {SC_SCREENSAVE, 0}, {SC_SCREENSAVE | 1, 1}, {SC_SCREENSAVE | 0xF, 1},
-                 {SC_CLOSE | 2, 1}, {SC_MINIMIZE, 1}, {SC_MONITORPOWER, 1}};
+    } cases[] = {{SC_CLOSE, 0},     {SC_SCREENSAVE, 0}, {SC_SCREENSAVE | 1, 1}, {SC_SCREENSAVE | 0xF, 1},
+                 {SC_CLOSE | 2, 1}, {SC_MINIMIZE, 1},   {SC_MONITORPOWER, 1}};
     for (const TCase& c : cases) {
         systemCommandsSeen = 0;
         PostMessageW(target, WM_SYSCOMMAND, c.Command, 0);

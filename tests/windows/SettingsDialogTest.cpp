@@ -25,7 +25,6 @@ const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
 const wchar_t Maker[] = L"Software\\Nevlaworks";
 const wchar_t Sweat[] = L"SWEAT";
 
-
 void ClickMouse(POINT screen, int clicks)
 {
     SetCursorPos(screen.x, screen.y);
