@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/RunMode.h"
 #include "classlib/win32/Application.h"
+#include "classlib/win32/Handles.h"
 #include "classlib/win32/SystemLibrary.h"
 #include "saver/Unit1.h"
 #include "settings/Unit2.h"
@@ -17,9 +18,9 @@ namespace {
 const char PreviewMutexName[] = "RIDOZORODARE11";
 const char SaverTitle[] = "ポルテナセーバV1.1";
 
-// Held from the start of a preview until the process ends, when the system
-// drops it: its existence tells a new preview that one is running.
-HANDLE SingleInstanceMutex = nullptr;
+// Held from the start of a preview until the process ends: its existence
+// tells a new preview that one is running.
+TKernelHandle SingleInstanceMutex;
 
 bool IsLeadByte(unsigned char byte)
 {
@@ -44,15 +45,13 @@ std::string ProgramPath()
 bool ClaimPreview()
 {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
-    HANDLE mutex = CreateMutexA(&attributes, TRUE, PreviewMutexName);
+    TKernelHandle mutex(CreateMutexA(&attributes, TRUE, PreviewMutexName));
     const DWORD error = GetLastError();
-    if (mutex && error == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
+    if (mutex && error == ERROR_ALREADY_EXISTS)
         return false;
-    }
     if (!mutex && error == ERROR_ACCESS_DENIED)
         return false; // it exists, made by someone we may not open it for
-    SingleInstanceMutex = mutex;
+    SingleInstanceMutex = std::move(mutex);
     return true;
 }
 

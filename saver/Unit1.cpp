@@ -43,18 +43,12 @@ TForm1::TForm1(TComponent* Owner)
         SetWidth(GetSystemMetrics(SM_CXSCREEN));
         SetHeight(GetSystemMetrics(SM_CYSCREEN));
         GetCursorPos(&FCursorPos);
-        ShowCursor(FALSE);
-        try {
-            ScaleBackgroundToWindow();
-            for (int k = 0; k < SpriteKindCount; ++k)
-                FKinds[k].Count = TSettingsStore::DefaultCount;
-            for (int k = 0; k < SpriteKindCount; ++k)
-                FKinds[k].Count = TSettingsStore::ReadCount(SpriteKindNames[k]);
-        } catch (...) {
-            // The run ends with an error box, which wants a cursor to click on.
-            ShowCursor(TRUE);
-            throw;
-        }
+        // A failure from here on ends the run with an error box, which wants
+        // a cursor to click on: the owner gives it back as the failure unwinds.
+        FHiddenCursor.emplace();
+        ScaleBackgroundToWindow();
+        for (int k = 0; k < SpriteKindCount; ++k)
+            FKinds[k].Count = TSettingsStore::ReadCount(SpriteKindNames[k]);
     } else {
         RECT host{};
         GetWindowRect(HostWindow, &host);
@@ -183,11 +177,11 @@ bool TForm1::PasswordVerifiesClose()
         reinterpret_cast<void*>(GetProcAddress(library.Get(), "VerifyScreenSavePwd")));
     if (!verify)
         return true;
-    ShowCursor(TRUE);
+    FHiddenCursor.reset();
     if (verify(Handle()))
         return true; // the cursor stays shown as the run ends
     GetCursorPos(&FCursorPos);
-    ShowCursor(FALSE);
+    FHiddenCursor.emplace();
     return false;
 }
 
@@ -198,7 +192,7 @@ void TForm1::FormShow(TObject*)
 
 void TForm1::FormDestroy(TObject*)
 {
-    ShowCursor(TRUE);
+    FHiddenCursor.reset();
     for (TSpriteKind& kind : FKinds) {
         kind.Strip.reset();
         TComponent::Free(kind.Images);

@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "classlib/win32/Bitmap.h"
 #include "classlib/win32/Form.h"
+#include "classlib/win32/HiddenCursor.h"
 #include "classlib/win32/Image.h"
 #include "classlib/win32/ImageList.h"
 #include "classlib/win32/Timer.h"
@@ -43,7 +45,6 @@ public:
     const TBitmap* Background() const { return FBackground.get(); }
     const TSpriteKind& Kind(int kind) const { return FKinds[kind]; }
     const TDrop& Drop(int kind, int slot) const { return FDrops[kind][slot]; }
-    POINT CursorPos() const { return FCursorPos; }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -55,6 +56,7 @@ private:
     bool PasswordVerifiesClose();
 
     POINT FCursorPos{};
+    std::optional<THiddenCursor> FHiddenCursor; // in a full-screen run, while no box asks for input
     std::unique_ptr<TBitmap> FBackground; // the picture scaled to the window, once
     std::unique_ptr<TBitmap> FBuffer;     // the frame being composed
     TSpriteKind FKinds[SpriteKindCount];

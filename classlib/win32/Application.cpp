@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "EventGuard.h"
 #include "Form.h"
 #include "Wide.h"
-#include "WindowClass.h"
 #include "classlib/portable/Exception.h"
 
 HINSTANCE HInstance = GetModuleHandleW(nullptr);
@@ -108,39 +108,34 @@ void TApplication::Initialize()
 void TApplication::SetTitle(std::string title)
 {
     FTitle = std::move(title);
-    if (FHandle)
-        SetWindowTextW(FHandle.Get(), Wide(FTitle).c_str());
+    if (WindowExists())
+        SetWindowTextW(WindowHandle(), Wide(FTitle).c_str());
 }
 
 HWND TApplication::Handle()
 {
-    if (!FHandle) {
-        static const wchar_t className[] = L"TApplication";
-        RegisterOwnWindowClass(className, &TApplication::WindowProcedure, 0, FIcon);
+    if (!WindowExists()) {
         // Zero-sized and never shown by us: it carries the title and owns the forms.
-        const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
-        const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-        FHandle.Reset(CreateWindowExW(0, className, Wide(FTitle).c_str(),
-                                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
-                                      nullptr, nullptr, HInstance, nullptr));
-        if (!FHandle)
-            throw Exception("アプリケーションのウィンドウを作成できません");
+        TCreateParams params;
+        params.WinClassName = L"TApplication";
+        params.Caption = Wide(FTitle);
+        params.Style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+        params.X = GetSystemMetrics(SM_CXSCREEN) / 2;
+        params.Y = GetSystemMetrics(SM_CYSCREEN) / 2;
+        params.Icon = FIcon;
+        CreateBoundWindow(params, "アプリケーション");
     }
-    return FHandle.Get();
+    return WindowHandle();
 }
 
-LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void TApplication::WndProc(TMessage& Message)
 {
-    if (message == WM_CLOSE && Application && Application->FMainForm) {
-        // Closing the taskbar button closes the main form, with its close query.
-        try {
-            Application->FMainForm->Close();
-        } catch (...) {
-            Application->HandleException(Application);
-        }
-        return 0;
+    // Closing the taskbar button closes the main form, with its close query.
+    if (Message.Msg == WM_CLOSE && FMainForm) {
+        FMainForm->Close();
+        return;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    DefaultHandler(Message);
 }
 
 void TApplication::FormCreated(TCustomForm* form)
@@ -186,23 +181,22 @@ void TApplication::ProcessMessages()
     }
 }
 
-bool TApplication::ProcessMessage(MSG& message)
+void TApplication::ProcessMessage(MSG& message)
 {
     bool handled = false;
-    if (OnMessage) {
-        try {
-            OnMessage(message, handled);
-        } catch (...) {
-            HandleException(this);
-        }
-    }
+    if (OnMessage)
+        GuardEvent(this, [&] { OnMessage(message, handled); });
     if (handled)
-        return true;
-    if (TCustomForm* form = TCustomForm::OfWindow(message.hwnd); form && form->HandleDialogKey(message))
-        return true;
+        return;
+    if (TCustomForm* form = TCustomForm::OfWindow(message.hwnd)) {
+        // A dialog key whose handler raised has been used all the same.
+        bool used = true;
+        GuardEvent(form, [&] { used = form->HandleDialogKey(message); });
+        if (used)
+            return;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
-    return true;
 }
 
 void TApplication::Terminate()

@@ -9,7 +9,7 @@
 
 #include "Component.h"
 #include "Events.h"
-#include "Handles.h"
+#include "WindowObject.h"
 
 // Our MessageBox is a member of TApplication; the macro of windows.h would rename it.
 #undef MessageBox
@@ -19,7 +19,7 @@ class TCustomForm;
 // The program's own module, where every resource is looked up.
 extern HINSTANCE HInstance;
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public TWindowObject {
 public:
     TApplication();
     ~TApplication() override;
@@ -61,16 +61,20 @@ public:
     // other windows disabled while it is up. Texts are UTF-8.
     int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags);
 
+protected:
+    void WndProc(TMessage& Message) override;
+    TObject* EventSender() override { return this; }
+
 private:
     friend class TCustomForm;
     void FormCreated(TCustomForm* form);
     void FormFreed(TCustomForm* form);
-    bool ProcessMessage(MSG& message);
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // One message of the loop: the message filter, the keys that the form
+    // handles before dispatch, then the window's own procedure.
+    void ProcessMessage(MSG& message);
 
     std::string FTitle;
     HICON FIcon;
-    TWindowHandle FHandle;
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
 };

@@ -38,6 +38,15 @@ bool TButton::ReflectedMessage(TMessage& Message)
     return true;
 }
 
+// The system's button does nothing with Enter itself (Space it handles on its own).
+bool TButton::DialogKey(WORD Key)
+{
+    if (Key != VK_RETURN)
+        return false;
+    Click();
+    return true;
+}
+
 bool TButton::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)
 {
     if (property.Name == "Caption")

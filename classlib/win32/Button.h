@@ -1,6 +1,6 @@
 #pragma once
 // TButton: the system's push button. It is never a default button: Enter
-// presses it only while it has the focus (the form sees to that).
+// presses it only while it has the focus.
 #include <string>
 
 #include "Control.h"
@@ -23,6 +23,7 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     bool ReflectedMessage(TMessage& Message) override;
+    bool DialogKey(WORD Key) override;
 
 private:
     std::string FCaption;

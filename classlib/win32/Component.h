@@ -43,6 +43,9 @@ public:
     virtual bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context);
     // After every property of the layout has been set.
     virtual void Loaded() {}
+    // True while the layout reader sets the component's properties, up to Loaded.
+    bool Loading() const { return FLoading; }
+    void SetLoading(bool loading) { FLoading = loading; }
 
 protected:
     void DestroyComponents();
@@ -51,4 +54,5 @@ private:
     TComponent* FOwner;
     std::string FName;
     std::vector<TComponent*> FComponents;
+    bool FLoading = false;
 };

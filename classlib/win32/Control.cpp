@@ -4,7 +4,6 @@
 
 #include "Application.h"
 #include "GraphicControl.h"
-#include "WindowClass.h"
 #include "Graphics.h"
 #include "LayoutContext.h"
 #include "Wide.h"
@@ -81,19 +80,14 @@ TWinControl::~TWinControl()
 
 TWinControl* TWinControl::FromHandle(HWND window)
 {
-    if (!window)
-        return nullptr;
-    WNDPROC procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-    if (procedure != &TWinControl::StaticWndProc)
-        return nullptr;
-    return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return dynamic_cast<TWinControl*>(TWindowObject::FromHandle(window));
 }
 
 HWND TWinControl::Handle()
 {
-    if (!FHandle)
+    if (!HandleAllocated())
         CreateWnd();
-    return FHandle;
+    return WindowHandle();
 }
 
 void TWinControl::CreateParams(TCreateParams& Params)
@@ -120,65 +114,36 @@ void TWinControl::CreateWnd()
 {
     TCreateParams params;
     CreateParams(params);
-    if (params.WinClassName.empty())
-        throw Exception(FormatText("%s にはウィンドウクラス名がありません", Name()));
-    if (!params.SystemClass)
-        RegisterOwnWindowClass(params.WinClassName.c_str(), &TWinControl::StaticWndProc, params.WindowClassStyle,
-                               Application->Icon());
-    // WM_NCCREATE binds a window of our own class to this object (StaticWndProc).
-    HWND window = CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
-                                  params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr, HInstance,
-                                  params.SystemClass ? nullptr : this);
-    if (!window)
-        throw Exception(FormatText("ウィンドウ %s を作成できません", Name()));
-    if (params.SystemClass) {
-        // Its creation went to the class alone; from here on we come first.
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        FHandle = window;
-        FDefWndProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::StaticWndProc)));
-        // The form's font lives as long as the form, and so longer than this window.
+    if (!params.Icon)
+        params.Icon = Application->Icon();
+    CreateBoundWindow(params, Name());
+    // The form's font lives as long as the form, and so longer than this window.
+    if (params.SystemClass)
         if (TFont* font = TextFont())
-            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
-    }
+            SendMessageW(WindowHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
     for (TControl* control : FControls)
         if (auto* windowed = dynamic_cast<TWinControl*>(control))
             windowed->HandleNeeded();
 }
 
-void TWinControl::DestroyHandle()
-{
-    if (!FHandle)
-        return;
-    HWND window = FHandle;
-    // From here on the window's messages go to the class's default procedure,
-    // never into an object that is being torn down.
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    // A system class's window is destroyed by its own procedure, which frees what it keeps.
-    if (FDefWndProc)
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FDefWndProc));
-    FDefWndProc = nullptr;
-    FHandle = nullptr;
-    DestroyWindow(window);
-}
-
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
     TControl::SetBounds(left, top, width, height);
-    if (FHandle)
-        SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (HandleAllocated())
+        SetWindowPos(WindowHandle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWinControl::SetVisible(bool visible)
 {
     TControl::SetVisible(visible);
-    if (FHandle)
-        ShowWindow(FHandle, visible ? SW_SHOW : SW_HIDE);
+    if (HandleAllocated())
+        ShowWindow(WindowHandle(), visible ? SW_SHOW : SW_HIDE);
 }
 
 bool TWinControl::CanTakeFocus() const
 {
-    return FTabStop && FHandle && IsWindowVisible(FHandle) && IsWindowEnabled(FHandle);
+    HWND window = WindowHandle();
+    return FTabStop && window && IsWindowVisible(window) && IsWindowEnabled(window);
 }
 
 void TWinControl::SetFocus()
@@ -188,7 +153,7 @@ void TWinControl::SetFocus()
 
 bool TWinControl::Focused() const
 {
-    return FHandle && GetFocus() == FHandle;
+    return HandleAllocated() && GetFocus() == WindowHandle();
 }
 
 bool TWinControl::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)
@@ -204,26 +169,26 @@ bool TWinControl::ReadProperty(const TLayoutProperty& property, const TLayoutCon
 
 void TWinControl::Update()
 {
-    if (FHandle)
-        UpdateWindow(FHandle);
+    if (HandleAllocated())
+        UpdateWindow(WindowHandle());
 }
 
 void TWinControl::Invalidate()
 {
-    if (FHandle)
-        InvalidateRect(FHandle, nullptr, FALSE);
+    if (HandleAllocated())
+        InvalidateRect(WindowHandle(), nullptr, FALSE);
 }
 
 void TWinControl::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_PAINT: {
-        if (FDefWndProc)
+        if (Subclassed())
             break; // a system class paints itself
         PAINTSTRUCT paint;
-        HDC dc = BeginPaint(FHandle, &paint);
+        HDC dc = BeginPaint(WindowHandle(), &paint);
         PaintGraphicControls(*this, dc, paint.rcPaint);
-        EndPaint(FHandle, &paint);
+        EndPaint(WindowHandle(), &paint);
         return;
     }
     case WM_MOUSEMOVE:
@@ -255,8 +220,9 @@ void TWinControl::WndProc(TMessage& Message)
         const auto* position = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
         if (!(position->flags & SWP_NOMOVE) || !(position->flags & SWP_NOSIZE)) {
             RECT rect;
-            GetWindowRect(FHandle, &rect);
-            if (HWND parent = GetParent(FHandle); parent && (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD))
+            HWND window = WindowHandle();
+            GetWindowRect(window, &rect);
+            if (HWND parent = GetParent(window); parent && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
                 MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
             UpdateBoundsFromWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         }
@@ -266,42 +232,12 @@ void TWinControl::WndProc(TMessage& Message)
     DefaultHandler(Message);
 }
 
-void TWinControl::DefaultHandler(TMessage& Message)
-{
-    Message.Result = FDefWndProc ? CallWindowProcW(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam)
-                                 : DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
-}
-
 bool TWinControl::ReflectedMessage(TMessage&)
 {
     return false;
 }
 
-LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool TWinControl::DialogKey(WORD)
 {
-    TWinControl* self;
-    if (message == WM_NCCREATE) {
-        self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->FHandle = window;
-    } else {
-        self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-
-    TMessage m{message, wParam, lParam};
-    // No C++ exception may unwind through Windows: an error in any handler is
-    // shown in the standard error box, and the program goes on.
-    try {
-        self->WndProc(m);
-    } catch (...) {
-        Application->HandleException(self);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->FHandle = nullptr;
-        self->FDefWndProc = nullptr;
-    }
-    return m.Result;
+    return false;
 }

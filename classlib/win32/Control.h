@@ -7,29 +7,7 @@
 #include <vector>
 
 #include "Component.h"
-
-struct TMessage {
-    UINT Msg;
-    WPARAM WParam;
-    LPARAM LParam;
-    LRESULT Result = 0;
-};
-
-// Everything CreateWindowEx is given, filled by CreateParams before the window exists.
-struct TCreateParams {
-    std::wstring Caption;
-    DWORD Style = 0;
-    DWORD ExStyle = 0;
-    int X = 0;
-    int Y = 0;
-    int Width = 0;
-    int Height = 0;
-    HWND WndParent = nullptr;
-    std::wstring WinClassName;
-    UINT WindowClassStyle = 0;
-    // WinClassName names a class of the system's (BUTTON ...), not one of ours.
-    bool SystemClass = false;
-};
+#include "WindowObject.h"
 
 class TWinControl;
 class TFont;
@@ -78,13 +56,13 @@ private:
     TWinControl* FParent = nullptr;
 };
 
-class TWinControl : public TControl {
+class TWinControl : public TControl, public TWindowObject {
 public:
     explicit TWinControl(TComponent* Owner);
     ~TWinControl() override;
 
     HWND Handle();
-    bool HandleAllocated() const { return FHandle != nullptr; }
+    bool HandleAllocated() const { return WindowExists(); }
     void HandleNeeded() { Handle(); }
 
     void SetBounds(int left, int top, int width, int height) override;
@@ -110,8 +88,12 @@ public:
     int ControlCount() const { return static_cast<int>(FControls.size()); }
     TControl* Controls(int index) const { return FControls.at(index); }
 
-    // The object behind one of our windows, or null.
+    // The control behind one of our windows, or null.
     static TWinControl* FromHandle(HWND window);
+
+    // A key that the form hands to the focused control before the key is
+    // dispatched (Enter): true when the control used it. None by default.
+    virtual bool DialogKey(WORD Key);
 
 protected:
     virtual void CreateParams(TCreateParams& Params);
@@ -120,11 +102,11 @@ protected:
     // come to WndProc and DefaultHandler hands them to the class's procedure.
     void CreateSubClass(TCreateParams& Params, const wchar_t* className);
     virtual void CreateWnd();
-    void DestroyHandle();
+    void DestroyHandle() { DestroyBoundWindow(); }
     // Every message of the window comes here; the default passes it on to
     // the window class's own procedure.
-    virtual void WndProc(TMessage& Message);
-    void DefaultHandler(TMessage& Message);
+    void WndProc(TMessage& Message) override;
+    TObject* EventSender() override { return this; }
     // A notification about this control that its parent received (WM_COMMAND,
     // WM_NOTIFY, WM_HSCROLL, WM_VSCROLL), handed back to the control, so that a
     // button's click lands in the button; true when handled, with Result set.
@@ -132,10 +114,7 @@ protected:
 
 private:
     friend class TControl;
-    static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND FHandle = nullptr;
-    WNDPROC FDefWndProc = nullptr; // the system class's procedure of a subclassed window
     std::vector<TControl*> FControls;
     int FTabOrder = 0;
     bool FTabStop = false;

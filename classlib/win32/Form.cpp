@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Application.h"
-#include "Button.h"
+#include "EventGuard.h"
 #include "LayoutReader.h"
 #include "Wide.h"
 
@@ -189,15 +189,10 @@ void TCustomForm::Show()
                                                      : SW_SHOWNORMAL);
 }
 
-// A handler's exception goes to the standard error box, and the form goes on.
 void TCustomForm::CallHandler(const TNotifyEvent& handler)
 {
-    try {
-        if (handler)
-            handler(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    if (handler)
+        GuardEvent(this, [&] { handler(this); });
 }
 
 void TCustomForm::DoShow()
@@ -218,8 +213,9 @@ void TCustomForm::BeforeDestruction()
 bool TCustomForm::CloseQuery()
 {
     bool canClose = true;
-    if (OnCloseQuery)
-        OnCloseQuery(this, canClose);
+    // A query that failed has granted nothing: the form stays.
+    if (OnCloseQuery && !GuardEvent(this, [&] { OnCloseQuery(this, canClose); }))
+        return false;
     return canClose;
 }
 
@@ -264,12 +260,9 @@ bool TCustomForm::HandleDialogKey(const MSG& message)
             return false;
         return SelectNext(!shift.Contains(ssShift));
     case VK_RETURN:
-        // A button does nothing with Enter itself; Space it handles on its own.
-        if (auto* button = dynamic_cast<TButton*>(FromHandle(GetFocus()));
-            button && IsChild(Handle(), button->Handle())) {
-            button->Click();
-            return true;
-        }
+        // What Enter means is the focused control's to say.
+        if (TWinControl* control = FromHandle(GetFocus()); control && IsChild(Handle(), control->Handle()))
+            return control->DialogKey(key);
         return false;
     }
     return false;

@@ -49,10 +49,10 @@ public:
 
     // The form whose window is window or one of its ancestors, or null.
     static TCustomForm* OfWindow(HWND window);
-    // Keyboard navigation between the form's controls; true when the message
-    // was used. Tab and Shift+Tab move the focus in tab order, Enter presses
-    // the focused button; no button is a default or cancel button, so Enter
-    // elsewhere and Escape do nothing here.
+    // Keyboard navigation between the form's controls, before the key is
+    // dispatched; true when the message was used. Tab and Shift+Tab move the
+    // focus in tab order; Enter goes to the focused control (a button presses
+    // itself). No button is a default or cancel button, so Escape does nothing here.
     virtual bool HandleDialogKey(const MSG& message);
 
     // Called once construction is complete (the library's form creation does it): runs OnCreate.
@@ -88,6 +88,7 @@ protected:
 
 private:
     [[noreturn]] void ThrowMissingChild(std::string_view name) const;
+    // Runs one of the form's notify events behind the event guard.
     void CallHandler(const TNotifyEvent& handler);
     void DoShow();
     void KeyDown(TMessage& message);

@@ -29,6 +29,7 @@ void ReadComponentLayout(TComponent& component, const TLayoutObject& object, con
                          TComponent& owner)
 {
     component.SetName(object.Name);
+    component.SetLoading(true);
     for (const TLayoutProperty& property : object.Properties)
         if (!component.ReadProperty(property, context))
             context.Fail(property, "no such property of " + object.ClassName);
@@ -44,5 +45,6 @@ void ReadComponentLayout(TComponent& component, const TLayoutObject& object, con
         }
         ReadComponentLayout(*child, childObject, context, owner);
     }
+    component.SetLoading(false);
     component.Loaded();
 }

@@ -1,28 +1,24 @@
 #include "Timer.h"
 
-#include "Application.h"
 #include "LayoutContext.h"
-#include "WindowClass.h"
 
 namespace {
-const wchar_t timerWindowClass[] = L"TTimerWindow";
+constexpr UINT_PTR TimerId = 1;
 }
 
 TTimer::TTimer(TComponent* Owner) : TComponent(Owner)
 {
-    RegisterOwnWindowClass(timerWindowClass, &TTimer::WindowProcedure);
-    FWindow.Reset(CreateWindowExW(0, timerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, HInstance, nullptr));
-    if (!FWindow)
-        throw Exception("タイマーを作成できません");
-    SetWindowLongPtrW(FWindow.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    TCreateParams params;
+    params.WinClassName = L"TTimerWindow";
+    params.WndParent = HWND_MESSAGE;
+    CreateBoundWindow(params, "タイマー");
+    Restart();
 }
 
 TTimer::~TTimer()
 {
-    if (FWindow) {
-        KillTimer(FWindow.Get(), 1);
-        SetWindowLongPtrW(FWindow.Get(), GWLP_USERDATA, 0);
-    }
+    if (WindowExists())
+        KillTimer(WindowHandle(), TimerId);
 }
 
 void TTimer::SetInterval(unsigned interval)
@@ -39,34 +35,26 @@ void TTimer::SetEnabled(bool enabled)
 
 void TTimer::Loaded()
 {
-    FLoading = false;
     Restart();
 }
 
 void TTimer::Restart()
 {
-    if (FLoading)
+    if (!WindowExists() || Loading())
         return;
-    KillTimer(FWindow.Get(), 1);
+    KillTimer(WindowHandle(), TimerId);
     if (FEnabled && FInterval > 0)
-        SetTimer(FWindow.Get(), 1, FInterval, nullptr);
+        SetTimer(WindowHandle(), TimerId, FInterval, nullptr);
 }
 
-LRESULT CALLBACK TTimer::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void TTimer::WndProc(TMessage& Message)
 {
-    if (message == WM_TIMER) {
-        auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (timer && timer->FEnabled && timer->OnTimer) {
-            // The tick is an event like any other: an error in it is shown, and the timer goes on.
-            try {
-                timer->OnTimer(timer);
-            } catch (...) {
-                Application->HandleException(timer);
-            }
-        }
-        return 0;
+    if (Message.Msg == WM_TIMER && Message.WParam == TimerId) {
+        if (FEnabled && OnTimer)
+            OnTimer(this);
+        return;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    DefaultHandler(Message);
 }
 
 bool TTimer::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)

@@ -1,12 +1,13 @@
 #pragma once
-// TTimer: ticks at its interval, delivered by the application's message loop.
+// TTimer: ticks at its interval, delivered by the application's message loop
+// to a message-only window of its own.
 #include <windows.h>
 
 #include "Component.h"
 #include "Events.h"
-#include "Handles.h"
+#include "WindowObject.h"
 
-class TTimer : public TComponent {
+class TTimer : public TComponent, public TWindowObject {
 public:
     explicit TTimer(TComponent* Owner);
     ~TTimer() override;
@@ -21,12 +22,15 @@ public:
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
     void Loaded() override;
 
+protected:
+    void WndProc(TMessage& Message) override;
+    TObject* EventSender() override { return this; }
+
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Starts, restarts or stops the system's timer to match Enabled and
+    // Interval; a timer being read from a layout starts once it is loaded.
     void Restart();
 
     unsigned FInterval = 1000;
     bool FEnabled = true;
-    bool FLoading = true;
-    TWindowHandle FWindow; // a message-only window that receives WM_TIMER
 };
