@@ -1,0 +1,154 @@
+// A full-screen run hides the cursor once it has recorded where the cursor
+// rests; whatever fails after that, the error box that follows finds the
+// cursor shown again. A preview never touches the cursor.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ImportPatch.h"
+#include "RegistrySandbox.h"
+#include "SaverFormFixture.h"
+#include "classlib/win32/Handles.h"
+
+namespace {
+
+// The system's display count of the cursor (shown while it is 0 or more).
+int CursorDisplayCount()
+{
+    const int count = ShowCursor(TRUE) - 1;
+    ShowCursor(FALSE);
+    return count;
+}
+
+// While patched, the primary display has the size the test gives it, and the
+// screen-sized picture with the number failScreenPicture cannot be made.
+int screenWidth = 0;
+int screenHeight = 0;
+int screenPictures = 0;
+int failScreenPicture = 0;
+void* originalGetSystemMetrics = nullptr;
+void* originalCreateDIBSection = nullptr;
+
+int WINAPI PatchedGetSystemMetrics(int index)
+{
+    if (index == SM_CXSCREEN)
+        return screenWidth;
+    if (index == SM_CYSCREEN)
+        return screenHeight;
+    return reinterpret_cast<decltype(&GetSystemMetrics)>(originalGetSystemMetrics)(index);
+}
+
+HBITMAP WINAPI PatchedCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                                       DWORD offset)
+{
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    if (header.biWidth == screenWidth && -header.biHeight == screenHeight && ++screenPictures == failScreenPicture)
+        return nullptr;
+    return reinterpret_cast<decltype(&CreateDIBSection)>(originalCreateDIBSection)(dc, info, usage, bits, section,
+                                                                                   offset);
+}
+
+// Refuses the creation of windows of one class.
+const wchar_t* refusedClass = nullptr;
+LRESULT CALLBACK RefuseWindow(int code, WPARAM wParam, LPARAM lParam)
+{
+    wchar_t name[64] = {};
+    if (code == HCBT_CREATEWND && GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64) &&
+        wcscmp(name, refusedClass) == 0)
+        return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class SaverCursor : public SaverFormTest {
+protected:
+    // Starts a full-screen run that must fail; true when it did.
+    bool StartFails()
+    {
+        SaverMode = smSaver;
+        try {
+            Application->CreateForm(Form1);
+        } catch (const std::exception&) {
+            return Form1 == nullptr;
+        }
+        return false;
+    }
+
+    TRegistrySandbox FRegistry; // no stored count: the run takes the default
+};
+
+TEST_F(SaverCursor, AnUnreadableStoredCountGivesTheCursorBack)
+{
+    FRegistry.SetValue(L"Software\\Nevlaworks\\RIDOZORODARE11", L"SWEAT", REG_QWORD, {4, 0, 0, 0, 0, 0, 0, 0});
+    const int before = CursorDisplayCount();
+    EXPECT_TRUE(StartFails());
+    EXPECT_EQ(CursorDisplayCount(), before);
+}
+
+TEST_F(SaverCursor, AWindowThatCannotBeCreatedGivesTheCursorBack)
+{
+    refusedClass = L"TForm1";
+    HHOOK hook = SetWindowsHookExW(WH_CBT, RefuseWindow, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const int before = CursorDisplayCount();
+    const bool failed = StartFails();
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(CursorDisplayCount(), before);
+}
+
+// Each picture of the display's size (the scaled background, the frame, and
+// whatever the drawing needs) fails in turn, until a run starts with all of them.
+TEST_F(SaverCursor, EveryScreenSizedPictureThatCannotBeMadeGivesTheCursorBack)
+{
+    TImportPatch metrics("user32.dll", "GetSystemMetrics", reinterpret_cast<void*>(&PatchedGetSystemMetrics));
+    TImportPatch pictures("gdi32.dll", "CreateDIBSection", reinterpret_cast<void*>(&PatchedCreateDIBSection));
+    originalGetSystemMetrics = metrics.Original();
+    originalCreateDIBSection = pictures.Original();
+    int failures = 0;
+    for (failScreenPicture = 1; failScreenPicture < 20; ++failScreenPicture) {
+        // A size of its own each time, so that no picture of an earlier round is reused.
+        screenWidth = 300 + failScreenPicture;
+        screenHeight = 200;
+        screenPictures = 0;
+        const int before = CursorDisplayCount();
+        if (!StartFails()) {
+            EXPECT_LT(screenPictures, failScreenPicture)
+                << "a run started although picture " << failScreenPicture << " failed";
+            EXPECT_EQ(CursorDisplayCount(), before - 1);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(CursorDisplayCount(), before) << "screen-sized picture " << failScreenPicture;
+    }
+    failScreenPicture = 0;
+    EXPECT_GE(failures, 2) << "the scaled background and the frame at least";
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_EQ(Form1->Buffer()->Width(), screenWidth);
+}
+
+TEST_F(SaverCursor, APreviewNeverChangesTheCursorsDisplayCount)
+{
+    const int before = CursorDisplayCount();
+    StartPreview(152, 112);
+    Application->MainForm()->Show();
+    Form1->Timer1Timer(nullptr);
+    EXPECT_EQ(CursorDisplayCount(), before);
+    delete Application; // FormDestroy runs
+    Application = new TApplication();
+    Form1 = nullptr;
+    EXPECT_EQ(CursorDisplayCount(), before);
+}
+
+TEST_F(SaverCursor, AFullScreenRunGivesTheCursorBackWhenItEnds)
+{
+    const int before = CursorDisplayCount();
+    SaverMode = smSaver;
+    Application->CreateForm(Form1);
+    EXPECT_EQ(CursorDisplayCount(), before - 1);
+    delete Application;
+    Application = new TApplication();
+    Form1 = nullptr;
+    EXPECT_EQ(CursorDisplayCount(), before);
+}
+
+} // namespace
