@@ -71,7 +71,6 @@ public:
     // Keyboard focus moves between a form's controls that are tab stops, in
     // ascending tab order.
     int TabOrder() const { return FTabOrder; }
-    void SetTabOrder(int tabOrder) { FTabOrder = tabOrder; }
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool tabStop) { FTabStop = tabStop; }
     // A tab stop whose window exists, is visible and is enabled.

@@ -11,8 +11,7 @@ class TObject;
 void ReportEventException(TObject* Sender) noexcept;
 
 // Runs event(); false when it raised (the box has been shown then).
-template <class TEvent>
-bool GuardEvent(TObject* Sender, TEvent&& event) noexcept
+template <class TEvent> bool GuardEvent(TObject* Sender, TEvent&& event) noexcept
 {
     try {
         event();

@@ -22,13 +22,9 @@ public:
     const std::string& Caption() const { return FCaption; }
     void SetCaption(std::string caption);
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TFormBorderStyle style) { FBorderStyle = style; }
     unsigned BorderIcons() const { return FBorderIcons; }
-    void SetBorderIcons(unsigned icons) { FBorderIcons = icons; }
     TFormStyle FormStyle() const { return FFormStyle; }
-    void SetFormStyle(TFormStyle style) { FFormStyle = style; }
     TWindowState WindowState() const { return FWindowState; }
-    void SetWindowState(TWindowState state) { FWindowState = state; }
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition position) { FPosition = position; }
     bool KeyPreview() const { return FKeyPreview; }

@@ -9,12 +9,6 @@ TImage::TImage(TComponent* Owner) : TGraphicControl(Owner)
     FPicture.OnChange = [this](TObject*) { PictureChanged(); };
 }
 
-void TImage::SetAutoSize(bool autoSize)
-{
-    FAutoSize = autoSize;
-    PictureChanged();
-}
-
 void TImage::PictureChanged()
 {
     // With AutoSize the control takes the picture's size.

@@ -9,7 +9,6 @@ public:
 
     TPicture* Picture() { return &FPicture; }
     bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool autoSize);
 
     void Paint(HDC dc) override;
     bool Opaque() const override;

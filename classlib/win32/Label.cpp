@@ -30,18 +30,6 @@ void TLabel::SetCaption(std::string caption)
     Invalidate();
 }
 
-void TLabel::SetAutoSize(bool autoSize)
-{
-    FAutoSize = autoSize;
-    AdjustBounds();
-}
-
-void TLabel::SetAlignment(TAlignment alignment)
-{
-    FAlignment = alignment;
-    Invalidate();
-}
-
 HFONT TLabel::FontHandle()
 {
     TFont* font = TextFont();

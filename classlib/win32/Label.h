@@ -16,9 +16,7 @@ public:
     // With AutoSize the label takes its text's size. The edge that the
     // alignment names stays where it is: a right-aligned label grows to the left.
     bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool autoSize);
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment alignment);
 
     void Paint(HDC dc) override;
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;

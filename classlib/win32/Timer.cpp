@@ -27,12 +27,6 @@ void TTimer::SetInterval(unsigned interval)
     Restart();
 }
 
-void TTimer::SetEnabled(bool enabled)
-{
-    FEnabled = enabled;
-    Restart();
-}
-
 void TTimer::Loaded()
 {
     Restart();

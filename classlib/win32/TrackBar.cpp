@@ -39,37 +39,6 @@ void TTrackBar::SetPosition(int value)
     ApplyToWindow();
 }
 
-void TTrackBar::SetLineSize(int value)
-{
-    FLineSize = value;
-    ApplyToWindow();
-}
-
-void TTrackBar::SetPageSize(int value)
-{
-    FPageSize = value;
-    ApplyToWindow();
-}
-
-void TTrackBar::SetFrequency(int value)
-{
-    FFrequency = value;
-    ApplyToWindow();
-}
-
-void TTrackBar::SetThumbLength(int value)
-{
-    FThumbLength = value;
-    ApplyToWindow();
-}
-
-void TTrackBar::SetSelection(int start, int end)
-{
-    FSelStart = start;
-    FSelEnd = end;
-    ApplyToWindow();
-}
-
 void TTrackBar::CreateParams(TCreateParams& Params)
 {
     TWinControl::CreateParams(Params);

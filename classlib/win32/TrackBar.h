@@ -21,18 +21,13 @@ public:
     void SetPosition(int value);
     // The steps of the arrow keys and of Page Up and Page Down.
     int LineSize() const { return FLineSize; }
-    void SetLineSize(int value);
     int PageSize() const { return FPageSize; }
-    void SetPageSize(int value);
     // A tick every Frequency positions, with TickStyle tsAuto.
     int Frequency() const { return FFrequency; }
-    void SetFrequency(int value);
     int ThumbLength() const { return FThumbLength; }
-    void SetThumbLength(int value);
     // A selection range is shown only when SelEnd lies above SelStart.
     int SelStart() const { return FSelStart; }
     int SelEnd() const { return FSelEnd; }
-    void SetSelection(int start, int end);
     // These three shape the window's style and are fixed once it exists.
     TTrackBarOrientation Orientation() const { return FOrientation; }
     TTickStyle TickStyle() const { return FTickStyle; }

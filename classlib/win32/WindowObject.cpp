@@ -45,8 +45,8 @@ void TWindowObject::CreateBoundWindow(const TCreateParams& Params, const std::st
     if (Params.WinClassName.empty())
         throw Exception(FormatText("%s にはウィンドウクラス名がありません", what));
     if (!Params.SystemClass)
-        RegisterOwnWindowClass(Params.WinClassName.c_str(), &TWindowObject::OwnClassProcedure,
-                               Params.WindowClassStyle, Params.Icon);
+        RegisterOwnWindowClass(Params.WinClassName.c_str(), &TWindowObject::OwnClassProcedure, Params.WindowClassStyle,
+                               Params.Icon);
     // A window of our own class is bound at WM_NCCREATE (OwnClassProcedure).
     HWND window = CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
                                   Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, HInstance,
