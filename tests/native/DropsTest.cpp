@@ -1,5 +1,5 @@
 // The sweat drops: our random generator, seeding, the move of one tick, the
-// active count, and one frame composed in memory as the saver window does it.
+// active count, and one frame composed in memory by the saver window's tick.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
+#include "SpriteStrip.h"
+#include "saver/Composition.h"
 #include "saver/Drops.h"
 
 namespace {
@@ -159,28 +161,7 @@ TEST(Drops, AWindowWithoutAreaTakesNoDrawAndMovesNothing)
     }
 }
 
-// One tick composed in memory the way the saver window does it.
-const TPixel Key = PixelFromRgb(252, 134, 254);
-
-// A strip of six 64 x 64 frames: a filled disc on the key colour, a ring of a
-// colour one off the key (which must show), and inside pixels that say which
-// frame and which sprite pixel they are.
-std::vector<TPixel> MakeStrip()
-{
-    std::vector<TPixel> strip(size_t(DropStripWidth) * DropFrameSize, Key);
-    for (int frame = 0; frame < DropFramesPerStrip; ++frame)
-        for (int y = 0; y < DropFrameSize; ++y)
-            for (int x = 0; x < DropFrameSize; ++x) {
-                const int dx = x - 32, dy = y - 32, distance = dx * dx + dy * dy;
-                TPixel& pixel = strip[size_t(y * DropStripWidth + frame * DropFrameSize + x)];
-                if (distance < 26 * 26)
-                    pixel = TPixel(0x010000 * (frame + 1) | y << 8 | x);
-                else if (distance < 28 * 28)
-                    pixel = Key - 1;
-            }
-    return strip;
-}
-
+// One tick composed in memory by the tick that the saver window runs.
 TEST(Drops, ComposedFrameShowsActiveDropsClippedWithKeyTransparentLaterSlotsOnTop)
 {
     const int width = 100, height = 80;
@@ -189,7 +170,7 @@ TEST(Drops, ComposedFrameShowsActiveDropsClippedWithKeyTransparentLaterSlotsOnTo
         for (int x = 0; x < width; ++x)
             background[size_t(y * width + x)] = 0xA00000 | TPixel(y << 8 | x);
     const std::vector<TPixel> strip = MakeStrip();
-    const TConstPixelView stripView(strip.data(), DropStripWidth, DropFrameSize, DropStripWidth);
+    const TPixel Key = StripKey;
 
     std::array<TDrop, MaxDrops> slots{};
     // Cut by the left and top edges, by the right (to widths of 23 and 39
@@ -209,12 +190,11 @@ TEST(Drops, ComposedFrameShowsActiveDropsClippedWithKeyTransparentLaterSlotsOnTo
     const TPixelView frameView{frame.data(), width, height, width};
     TRandom random;
     random.Seed(7);
-    DrawPixels(TConstPixelView(background.data(), width, height, width), frameView, 0, 0);
-    for (int s = 0; s < ActiveDrops(count, width, height); ++s) {
-        TDrop& d = slots[size_t(s)];
-        DrawMasked(stripView.Part(d.Frame * DropFrameSize, 0, DropFrameSize, DropFrameSize), Key, frameView, d.X, d.Y);
-        MoveDrop(d, random, width, height);
-    }
+    const TConstPixelView backgroundView(background.data(), width, height, width);
+    TDropKind kind{FramesOfStrip(StripView(strip), Key), slots, count};
+    TDropComposer composer;
+    composer.Start(backgroundView, frameView);
+    composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
 
     // Each pixel: the last active drop whose cell covers it with a non-key
     // pixel, else the background.

@@ -1,0 +1,64 @@
+#pragma once
+// One tick of the sweat-drop animation on the frame that the window shows:
+// the only place where the drops are drawn and moved. The saver window, the
+// tests and the benchmark all call it; everything here is portable.
+//
+// A tick restores from the background only the cells that the previous tick
+// drew, draws every active drop in kind and slot order with its key colour
+// transparent, moves each drop once it is drawn, and reports the rectangles
+// that changed. The frame is then exactly what a full composition gives (the
+// background, then every active drop in order) at a few percent of its cost.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "classlib/portable/Pixels.h"
+#include "saver/Drops.h"
+
+// A rectangle of frame pixels, right and bottom edges excluded.
+struct TPixelRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    bool operator==(const TPixelRect&) const = default;
+};
+
+// The drops of one sprite kind as a tick sees them.
+struct TDropKindFrames {
+    TConstPixelView Frames[DropFramesPerStrip]; // each DropFrameSize square
+    TPixel Key = 0;                             // drawn as transparent
+};
+
+// The frames of a strip that holds them side by side, from the left.
+TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key);
+
+struct TDropKind {
+    TDropKindFrames Sprites;
+    std::span<TDrop, MaxDrops> Slots;
+    int32_t Count = 0; // the stored count, clamped by ActiveDrops
+};
+
+class TDropComposer {
+public:
+    // The frame becomes the background, which it must match in size, and no
+    // drop counts as drawn: the state before the first tick.
+    void Start(TConstPixelView background, TPixelView frame);
+
+    // One tick on the frame that Start or the previous tick left. Returns the
+    // rectangles whose pixels may have changed, inside the frame: for each
+    // drop its old and new cell as one rectangle where they meet, two where
+    // it respawned elsewhere. Valid until the next call.
+    std::span<const TPixelRect> Tick(TConstPixelView background, TPixelView frame, std::span<TDropKind> kinds,
+                                     TRandom& random);
+
+private:
+    std::vector<TPixelRect> FDrawn;   // the cells that the last tick drew, clipped to the frame
+    std::vector<TPixelRect> FChanged; // what the last tick reports
+};
+
+// The cell of a drop at its current place, clipped to a frame of that size.
+TPixelRect DropCell(const TDrop& drop, int width, int height);
