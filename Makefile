@@ -1,5 +1,6 @@
 # make run   - set everything up, build, and run the saver full-screen under Wine
-# make test  - set everything up, build everything, and run every test
+# make test  - set everything up, check the layout of the sources, build everything, and run every test
+# make format-check - every tracked *.cpp and *.h as the checked-in .clang-format lays it out
 # make build - build both .scr files
 # make dist  - build/dist/ポルテナ-1.1.0.zip: both modules and a read-me
 # make bench - the tick benchmark of the drop animation, natively, then the
@@ -11,7 +12,7 @@ JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64
+.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64
 
 setup:
 	@tools/install-packages
@@ -33,7 +34,10 @@ build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt
 	cmake --build build/win64 -j$(JOBS) --target saver
 	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr
 
-test: tree-native tree-win32 tree-win64
+format-check: | setup
+	@tools/format-check
+
+test: format-check tree-native tree-win32 tree-win64
 	tools/run-tests
 
 run: build

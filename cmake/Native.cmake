@@ -9,6 +9,7 @@ endif()
 
 find_package(GTest REQUIRED)
 add_subdirectory(tests/native)
+add_subdirectory(tests/tools)
 # Fuzz targets: each corpus runs once as a test here; make fuzz runs libFuzzer.
 add_subdirectory(fuzz)
 
