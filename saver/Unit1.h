@@ -57,8 +57,8 @@ private:
 
     POINT FCursorPos{};
     std::optional<THiddenCursor> FHiddenCursor; // in a full-screen run, while no box asks for input
-    std::unique_ptr<TBitmap> FBackground; // the picture scaled to the window, once
-    std::unique_ptr<TBitmap> FBuffer;     // the frame being composed
+    std::unique_ptr<TBitmap> FBackground;       // the picture scaled to the window, once
+    std::unique_ptr<TBitmap> FBuffer;           // the frame being composed
     TSpriteKind FKinds[SpriteKindCount];
     TDrop FDrops[SpriteKindCount][MaxDrops] = {};
     TRandom FRandom;
