@@ -22,6 +22,12 @@ std::string WideToUtf8(const std::wstring& text)
     return narrow;
 }
 
+std::vector<uint8_t> Utf16Bytes(std::wstring_view text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    return std::vector<uint8_t>(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
 std::wstring ArtifactPath(const wchar_t* variable)
 {
     wchar_t value[MAX_PATH * 2];
@@ -155,6 +161,13 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM found)
     return TRUE;
 }
 } // namespace
+
+std::vector<TWindowInfo> ChildWindows(HWND parent)
+{
+    std::vector<TWindowInfo> found;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 std::vector<TWindowInfo> TSaverProcess::TopLevelWindows() const
 {

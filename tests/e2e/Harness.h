@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -38,6 +39,8 @@ struct TWindowInfo {
     bool Visible = false;
 };
 TWindowInfo DescribeWindow(HWND window);
+// Every window below parent, of any process, at any depth.
+std::vector<TWindowInfo> ChildWindows(HWND parent);
 
 class TSaverProcess {
 public:
@@ -136,6 +139,9 @@ private:
 
 std::wstring Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const std::wstring& text);
+// The UTF-16 bytes of exactly these characters: terminators are written into
+// the text (L"a\0\0"sv).
+std::vector<uint8_t> Utf16Bytes(std::wstring_view text);
 
 // Sets a registry value for the test's duration, then deletes it and the keys
 // the test had to create for it.
