@@ -1,4 +1,6 @@
 #include "Harness.h"
+// after windows.h, which it needs
+#include <sddl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -436,4 +438,27 @@ TRegistryValue::~TRegistryValue()
     }
     for (auto key = FCreatedKeys.rbegin(); key != FCreatedKeys.rend(); ++key)
         RegDeleteKeyW(FRoot, key->c_str());
+}
+
+TReadOnlyKey::TReadOnlyKey(HKEY root, const wchar_t* path) : FRoot(root), FPath(path)
+{
+    Apply(L"D:P(A;;0x00070019;;;WD)"); // Everyone: KEY_READ | DELETE | WRITE_DAC
+}
+
+TReadOnlyKey::~TReadOnlyKey()
+{
+    Apply(L"D:P(A;;KA;;;WD)");
+}
+
+void TReadOnlyKey::Apply(const wchar_t* sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+        throw std::runtime_error("cannot build a security descriptor");
+    HKEY key;
+    if (RegOpenKeyExW(FRoot, FPath, 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
+        RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
+        RegCloseKey(key);
+    }
+    LocalFree(descriptor);
 }

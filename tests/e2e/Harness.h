@@ -163,3 +163,18 @@ private:
     std::wstring FName;
     std::vector<std::wstring> FCreatedKeys; // deepest last
 };
+
+// While it lives, an existing key may be read but not opened with full
+// access; afterwards anyone has full access to it again.
+class TReadOnlyKey {
+public:
+    TReadOnlyKey(HKEY root, const wchar_t* path);
+    ~TReadOnlyKey();
+    TReadOnlyKey(const TReadOnlyKey&) = delete;
+    TReadOnlyKey& operator=(const TReadOnlyKey&) = delete;
+
+private:
+    void Apply(const wchar_t* sddl);
+    HKEY FRoot;
+    const wchar_t* FPath;
+};

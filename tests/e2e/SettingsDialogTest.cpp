@@ -1,8 +1,10 @@
 // The settings mode from outside: the dialog of the built module, driven by
 // keyboard and mouse input, storing into and removing from the real registry
-// of the current user, and the exit code.
+// of the current user, its error boxes when that registry refuses, and the
+// exit code.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -206,5 +208,69 @@ INSTANTIATE_TEST_SUITE_P(
                     TStoredValueCase{"MultiStringOneLetter3Bytes", REG_MULTI_SZ, L"a\0\0"sv, WrongType},
                     TStoredValueCase{"ExpandableTwoLetters3Bytes", REG_EXPAND_SZ, L"ab\0"sv, WrongType}),
     [](const testing::TestParamInfo<TStoredValueCase>& info) { return info.param.Name; });
+
+// A settings key that may be read but not opened with full access: the
+// dialog opens at the default, and OK, however it is pressed, reports the
+// failed write once and leaves the dialog open; Cancel then ends with zero.
+struct TRefusedWriteCase {
+    const char* Name;
+    std::function<void(HWND dialog)> PressOk;
+    std::function<void(HWND dialog)> PressCancel;
+};
+
+void PrintTo(const TRefusedWriteCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+void ClickOn(HWND dialog, const wchar_t* caption)
+{
+    const auto centre = CentreOf(dialog, caption);
+    ASSERT_TRUE(centre) << "no button " << WideToUtf8(caption);
+    ClickAt(*centre);
+}
+
+class RefusedWrite : public SettingsMode, public testing::WithParamInterface<TRefusedWriteCase> {};
+
+TEST_P(RefusedWrite, ShowsTheErrorOnceKeepsTheDialogOpenAndCancelEndsWithZero)
+{
+    const TRefusedWriteCase& c = GetParam();
+    TRegistryValue value = TRegistryValue::Dword(HKEY_CURRENT_USER, Settings, L"SWEAT", 9);
+    TReadOnlyKey readOnly(HKEY_CURRENT_USER, Settings);
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
+    const TWindowInfo dialog = StartDialog(saver);
+    ASSERT_TRUE(dialog.Handle);
+    EXPECT_FALSE(WaitForMessageBox(saver.Id(), 0ms)) << "a box before OK";
+
+    c.PressOk(dialog.Handle);
+    const auto box = WaitForMessageBox(saver.Id());
+    ASSERT_TRUE(box) << "no error box";
+    EXPECT_EQ(box->Caption, L"ポルテナ");
+    EXPECT_EQ(box->Text, L"'SWEAT' の設定に失敗しました.");
+    EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
+    PressButton(*box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->Handle) || !saver.Running(); }));
+    PumpMessagesFor(300ms);
+    ASSERT_TRUE(saver.Running()) << "OK with a refused write ended the program";
+    EXPECT_FALSE(WaitForMessageBox(saver.Id(), 300ms)) << "a second box";
+    EXPECT_TRUE(IsWindowVisible(dialog.Handle));
+    EXPECT_EQ(Stored(), 9);
+
+    c.PressCancel(dialog.Handle);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RefusedWrite,
+                         testing::Values(TRefusedWriteCase{"EnterThenCancelClicked", [](HWND) { Press(VK_RETURN); },
+                                                           [](HWND dialog) { ClickOn(dialog, L"キャンセル"); }},
+                                         TRefusedWriteCase{"SpaceThenTabAndSpace", [](HWND) { Press(VK_SPACE); },
+                                                           [](HWND) {
+                                                               Press(VK_TAB);
+                                                               Press(VK_SPACE);
+                                                           }},
+                                         TRefusedWriteCase{"ClickThenCancelClicked",
+                                                           [](HWND dialog) { ClickOn(dialog, L"OK"); },
+                                                           [](HWND dialog) { ClickOn(dialog, L"キャンセル"); }}),
+                         [](const testing::TestParamInfo<TRefusedWriteCase>& info) { return info.param.Name; });
 
 } // namespace
