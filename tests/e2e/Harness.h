@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "classlib/win32/Handles.h"
+
 using namespace std::chrono_literals;
 
 // A path handed over by the test run through the environment (see CMakeLists).
@@ -52,7 +54,7 @@ public:
     TSaverProcess(const TSaverProcess&) = delete;
     TSaverProcess& operator=(const TSaverProcess&) = delete;
 
-    DWORD Id() const { return FInformation.dwProcessId; }
+    DWORD Id() const { return FProcess.ProcessId; }
     bool Running() const;
     // The exact exit code, once the process has ended within the timeout.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = 10s);
@@ -63,7 +65,7 @@ public:
     std::optional<TWindowInfo> WaitForWindow(const std::wstring& className, std::chrono::milliseconds timeout = 10s);
 
 private:
-    PROCESS_INFORMATION FInformation{};
+    TProcessHandles FProcess;
 };
 
 // A host window for previews: a top-level window of the harness whose client
@@ -75,14 +77,14 @@ public:
     TPreviewHost(const TPreviewHost&) = delete;
     TPreviewHost& operator=(const TPreviewHost&) = delete;
 
-    HWND Handle() const { return FWindow; }
+    HWND Handle() const { return FWindow.Get(); }
     // The window number as the system writes it on a command line.
     std::string Number() const;
     std::vector<TWindowInfo> Children() const;
     void Destroy();
 
 private:
-    HWND FWindow = nullptr;
+    TWindowHandle FWindow;
 };
 
 // A message box of another process.
