@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Wide.h"
@@ -33,6 +35,58 @@ bool DeleteTree(HKEY parent, const std::wstring& path, REGSAM access)
         DeleteSubKeys(key.Get(), access);
     }
     return RegDeleteKeyW(parent, path.c_str()) == ERROR_SUCCESS;
+}
+
+// An ANSI program made for Japanese systems sees string values in code page
+// 932; sizes follow that code page whatever the machine's own one is.
+constexpr UINT StoredCodePage = 932;
+
+bool IsStringType(DWORD type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// The size of UTF-16 string data, terminators included, as the code page's
+// bytes: what the ANSI API gives for it on a Japanese system.
+std::optional<DWORD> AnsiSize(const std::vector<BYTE>& data)
+{
+    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+    if (text.empty())
+        return 0;
+    const int size = WideCharToMultiByte(StoredCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    if (size <= 0)
+        return std::nullopt;
+    return static_cast<DWORD>(size);
+}
+
+// The type and the size of a value as this program sees them, or nullopt when
+// it cannot be read. Strings are sized in ANSI bytes, all else as stored.
+std::optional<DWORD> StoredSize(HKEY key, const std::wstring& name, DWORD& type)
+{
+    DWORD size = 0;
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    // A string is read whole, whatever its length; one that grows between the
+    // calls is asked for again.
+    std::vector<BYTE> data;
+    while (IsStringType(type)) {
+        data.resize(size);
+        const LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &type, data.data(), &size);
+        if (status == ERROR_SUCCESS) {
+            data.resize(size);
+            return IsStringType(type) ? AnsiSize(data) : size;
+        }
+        if (status != ERROR_MORE_DATA)
+            return std::nullopt;
+    }
+    return size;
+}
+
+ERegistryException ReadFailure(std::string_view name)
+{
+    return ERegistryException(FormatText("'%s' の取得に失敗しました", name));
 }
 
 } // namespace
@@ -94,14 +148,19 @@ bool TRegistry::ValueExists(std::string_view Name) const
 
 int32_t TRegistry::ReadInteger(std::string_view Name) const
 {
+    const std::wstring name = Wide(Name);
     DWORD type = REG_NONE;
-    uint32_t data = 0;
-    DWORD size = sizeof data; // longer data does not fit and fails the read
-    if (!FCurrentKey || RegQueryValueExW(FCurrentKey.Get(), Wide(Name).c_str(), nullptr, &type,
-                                         reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
-        throw ERegistryException(FormatText("'%s' の取得に失敗しました", Name));
+    const std::optional<DWORD> size = FCurrentKey ? StoredSize(FCurrentKey.Get(), name, type) : std::nullopt;
+    if (!size || *size > sizeof(uint32_t))
+        throw ReadFailure(Name);
     if (type != REG_DWORD)
         throw ERegistryException(FormatText("'%s' のデータ型が不正です", Name));
+    uint32_t data = 0;
+    DWORD read = sizeof data;
+    if (RegQueryValueExW(FCurrentKey.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &read) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD)
+        throw ReadFailure(Name);
     return static_cast<int32_t>(data);
 }
 

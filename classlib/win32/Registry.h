@@ -35,7 +35,10 @@ public:
     bool ValueExists(std::string_view Name) const;
 
     // A REG_DWORD of at most 4 bytes, read back as signed; ERegistryException
-    // otherwise.
+    // otherwise: a failed read for more than 4 bytes or no value, a wrong type
+    // for up to 4 bytes of any other type. Strings count in the bytes the
+    // system stores for an ANSI program on a Japanese system (code page 932,
+    // terminators included), not in UTF-16.
     int32_t ReadInteger(std::string_view Name) const;
     // Stores Value as REG_DWORD, replacing a value of any type; ERegistryException
     // when the registry refuses, always so with no key open.

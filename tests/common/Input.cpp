@@ -28,6 +28,13 @@ void PressMouseButton(DWORD downFlag, DWORD upFlag)
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+void ClickAt(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    Sleep(100); // the move arrives first, so that the button goes down where the cursor rests
+    PressMouseButton(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
+
 void DoubleClick(POINT screen)
 {
     SetCursorPos(screen.x, screen.y);

@@ -9,4 +9,6 @@ void SendKey(WORD key, bool down);
 // Presses key with the modifiers held down.
 void Press(WORD key, std::initializer_list<WORD> modifiers = {});
 void PressMouseButton(DWORD downFlag, DWORD upFlag);
+// A left click at that point of the screen.
+void ClickAt(POINT screen);
 void DoubleClick(POINT screen);

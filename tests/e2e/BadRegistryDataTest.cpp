@@ -3,39 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
-// after windows.h, which it needs
-#include <sddl.h>
 #include "Input.h"
 
 namespace {
 
 const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
 const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
-
-// While it lives, the key may be read but not opened with full access.
-class TReadOnlyKey {
-public:
-    TReadOnlyKey(HKEY root, const wchar_t* path) : FRoot(root), FPath(path) { Apply(L"D:P(A;;0x00070019;;;WD)"); }
-    ~TReadOnlyKey() { Apply(L"D:P(A;;KA;;;WD)"); }
-    TReadOnlyKey(const TReadOnlyKey&) = delete;
-    TReadOnlyKey& operator=(const TReadOnlyKey&) = delete;
-
-private:
-    void Apply(const wchar_t* sddl)
-    {
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
-            throw std::runtime_error("cannot build a security descriptor");
-        HKEY key;
-        if (RegOpenKeyExW(FRoot, FPath, 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
-            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
-            RegCloseKey(key);
-        }
-        LocalFree(descriptor);
-    }
-    HKEY FRoot;
-    const wchar_t* FPath;
-};
 
 struct TBadValue {
     const char* Name;

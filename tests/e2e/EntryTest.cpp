@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Harness.h"
+#include "classlib/win32/Handles.h"
 
 namespace {
 
@@ -188,11 +189,11 @@ TEST(Preview, StartsBesideRunningFullScreenAndSettingsRuns)
 
 // A window that stands in for the foreground window the system would hand
 // the password dialog to.
-HWND MakeForegroundWindow()
+TWindowHandle MakeForegroundWindow()
 {
-    HWND window = CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    SetForegroundWindow(window);
+    TWindowHandle window(CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                         nullptr, GetModuleHandleW(nullptr), nullptr));
+    SetForegroundWindow(window.Get());
     PumpMessagesFor(100ms);
     return window;
 }
@@ -205,16 +206,16 @@ std::string Decimal(HWND window)
 TEST(PasswordMode, CallsTheSystemsPasswordChangeWithTheOwnerWindow)
 {
     TSystemFileSwap mpr(ArtifactPath(L"PORTENA_TEST_MPR"), L"mpr.dll");
-    HWND foreground = MakeForegroundWindow();
-    ASSERT_EQ(GetForegroundWindow(), foreground);
+    const TWindowHandle foreground = MakeForegroundWindow();
+    ASSERT_EQ(GetForegroundWindow(), foreground.Get());
     struct TCase {
         std::string Arguments;
         std::string Owner;
     } cases[] = {
-        {" /a", Decimal(foreground)},
+        {" /a", Decimal(foreground.Get())},
         {" -A 5678", "5678"},
         {" /a 4294967295", Decimal(reinterpret_cast<HWND>(static_cast<intptr_t>(-1)))},
-        {" /a 1 2", Decimal(foreground)},
+        {" /a 1 2", Decimal(foreground.Get())},
     };
     for (const TCase& c : cases) {
         TMarkerFile marker;
@@ -225,7 +226,6 @@ TEST(PasswordMode, CallsTheSystemsPasswordChangeWithTheOwnerWindow)
         EXPECT_EQ(lines[1], "PwdChangePasswordA SCRSAVE " + c.Owner + " 0 0") << c.Arguments;
         EXPECT_TRUE(saver.TopLevelWindows().empty());
     }
-    DestroyWindow(foreground);
 }
 
 TEST(PasswordMode, NeverLoadsAnMprDllBesideTheProgramOrInTheCurrentFolder)

@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 #include "Input.h"
+#include "classlib/win32/Handles.h"
 
 namespace {
 
@@ -15,21 +16,16 @@ const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
 std::vector<COLORREF> Screen()
 {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    const TWindowDC screen(nullptr);
+    const TMemoryDC memory(CreateCompatibleDC(screen.Get()));
     BITMAPINFO info{};
     info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    std::vector<COLORREF> pixels(static_cast<const COLORREF*>(bits),
+    const TBitmapHandle bitmap(CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const TSelectObject selected(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), 0, 0, SRCCOPY);
+    return std::vector<COLORREF>(static_cast<const COLORREF*>(bits),
                                  static_cast<const COLORREF*>(bits) + width * height);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
 }
 
 size_t Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)

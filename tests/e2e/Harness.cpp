@@ -1,4 +1,6 @@
 #include "Harness.h"
+// after windows.h, which it needs
+#include <sddl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +22,12 @@ std::string WideToUtf8(const std::wstring& text)
     narrow.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
                                       static_cast<int>(narrow.size()), nullptr, nullptr));
     return narrow;
+}
+
+std::vector<uint8_t> Utf16Bytes(std::wstring_view text)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    return std::vector<uint8_t>(bytes, bytes + text.size() * sizeof(wchar_t));
 }
 
 std::wstring ArtifactPath(const wchar_t* variable)
@@ -106,24 +114,24 @@ TSaverProcess::TSaverProcess(const std::wstring& program, const std::string& com
     std::string line = commandLine; // CreateProcessA may write into it
     const std::string application = AnsiPath(program);
     const std::string directory = AnsiPath(currentDirectory);
+    PROCESS_INFORMATION information{};
     if (!CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        directory.empty() ? nullptr : directory.c_str(), &startup, &FInformation))
+                        directory.empty() ? nullptr : directory.c_str(), &startup, &information))
         throw std::runtime_error("CreateProcessA failed: " + std::to_string(GetLastError()));
+    FProcess = TProcessHandles(information);
 }
 
 TSaverProcess::~TSaverProcess()
 {
     if (Running()) {
-        TerminateProcess(FInformation.hProcess, 99);
-        WaitForSingleObject(FInformation.hProcess, 5000);
+        TerminateProcess(FProcess.Process.Get(), 99);
+        WaitForSingleObject(FProcess.Process.Get(), 5000);
     }
-    CloseHandle(FInformation.hThread);
-    CloseHandle(FInformation.hProcess);
 }
 
 bool TSaverProcess::Running() const
 {
-    return WaitForSingleObject(FInformation.hProcess, 0) == WAIT_TIMEOUT;
+    return WaitForSingleObject(FProcess.Process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 std::optional<DWORD> TSaverProcess::WaitForExit(std::chrono::milliseconds timeout)
@@ -131,7 +139,7 @@ std::optional<DWORD> TSaverProcess::WaitForExit(std::chrono::milliseconds timeou
     if (!WaitUntil([this] { return !Running(); }, timeout))
         return std::nullopt;
     DWORD code = 0;
-    GetExitCodeProcess(FInformation.hProcess, &code);
+    GetExitCodeProcess(FProcess.Process.Get(), &code);
     return code;
 }
 
@@ -156,9 +164,16 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM found)
 }
 } // namespace
 
+std::vector<TWindowInfo> ChildWindows(HWND parent)
+{
+    std::vector<TWindowInfo> found;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 std::vector<TWindowInfo> TSaverProcess::TopLevelWindows() const
 {
-    TWindowSearch search{FInformation.dwProcessId, {}};
+    TWindowSearch search{FProcess.ProcessId, {}};
     EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
     return search.Found;
 }
@@ -197,8 +212,8 @@ TPreviewHost::TPreviewHost(int clientWidth, int clientHeight)
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     RegisterClassW(&windowClass); // fails harmlessly once registered
     // A borderless window: its outer and client rectangles are the same.
-    FWindow = CreateWindowExW(0, className, L"preview host", WS_POPUP | WS_CLIPCHILDREN, 40, 40, clientWidth,
-                              clientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    FWindow.Reset(CreateWindowExW(0, className, L"preview host", WS_POPUP | WS_CLIPCHILDREN, 40, 40, clientWidth,
+                                  clientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
     if (!FWindow)
         throw std::runtime_error("cannot create the preview host");
     // Hidden on purpose: the saver's entry shows its host window.
@@ -211,21 +226,19 @@ TPreviewHost::~TPreviewHost()
 
 void TPreviewHost::Destroy()
 {
-    if (FWindow)
-        DestroyWindow(FWindow);
-    FWindow = nullptr;
+    FWindow.Reset();
 }
 
 std::string TPreviewHost::Number() const
 {
-    return std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(FWindow)));
+    return std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(FWindow.Get())));
 }
 
 std::vector<TWindowInfo> TPreviewHost::Children() const
 {
     std::vector<TWindowInfo> found;
     if (FWindow)
-        EnumChildWindows(FWindow, CollectChild, reinterpret_cast<LPARAM>(&found));
+        EnumChildWindows(FWindow.Get(), CollectChild, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -284,16 +297,15 @@ TMarkerFile::~TMarkerFile()
 std::vector<std::string> TMarkerFile::Lines() const
 {
     std::vector<std::string> lines;
-    HANDLE file = CreateFileW(FPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const TFileHandle file(CreateFileW(FPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+    if (!file)
         return lines;
     std::string text;
     char buffer[4096];
     DWORD read;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
         text.append(buffer, read);
-    CloseHandle(file);
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
         if (!line.empty() && line.back() == '\r')
@@ -316,16 +328,17 @@ TScratchFolder::TScratchFolder()
 
 TScratchFolder::~TScratchFolder()
 {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((FPath + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..")
-                DeleteFileW((FPath + L"\\" + name).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
+    {
+        WIN32_FIND_DATAW found;
+        const TFileSearchHandle search(FindFirstFileW((FPath + L"\\*").c_str(), &found));
+        if (search) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name != L"." && name != L"..")
+                    DeleteFileW((FPath + L"\\" + name).c_str());
+            } while (FindNextFileW(search.Get(), &found));
+        }
+    } // the search lets go of the folder before it goes
     RemoveDirectoryW(FPath.c_str());
 }
 
@@ -358,6 +371,17 @@ TSystemFileSwap::~TSystemFileSwap()
         MoveFileExW(FBackup.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
+namespace {
+// The key opened with that access, or an empty owner.
+TRegistryKeyHandle OpenKey(HKEY root, const std::wstring& path, REGSAM access)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, access, &key) != ERROR_SUCCESS)
+        return {};
+    return TRegistryKeyHandle(key);
+}
+} // namespace
+
 TRegistryValue::TRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type,
                                const std::vector<uint8_t>& data)
     : FRoot(root), FKey(key), FName(name)
@@ -368,25 +392,21 @@ TRegistryValue::TRegistryValue(HKEY root, const std::wstring& key, const std::ws
     while (start <= key.size()) {
         const size_t end = std::min(key.find(L'\\', start), key.size());
         path = key.substr(0, end);
-        HKEY opened;
-        if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &opened) == ERROR_SUCCESS) {
-            RegCloseKey(opened);
-        } else {
-            HKEY created;
+        if (!OpenKey(root, path, KEY_READ)) {
+            HKEY created = nullptr;
             if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr) !=
                 ERROR_SUCCESS)
                 throw std::runtime_error("cannot create the registry key " + WideToUtf8(path));
-            RegCloseKey(created);
+            TRegistryKeyHandle owned(created);
             FCreatedKeys.push_back(path);
         }
         start = end + 1;
     }
-    HKEY opened;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS)
+    const TRegistryKeyHandle opened = OpenKey(root, key, KEY_ALL_ACCESS);
+    if (!opened)
         throw std::runtime_error("cannot open the registry key " + WideToUtf8(key));
-    const LONG result = RegSetValueExW(opened, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
-    RegCloseKey(opened);
-    if (result != ERROR_SUCCESS)
+    if (RegSetValueExW(opened.Get(), name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())) !=
+        ERROR_SUCCESS)
         throw std::runtime_error("cannot set the registry value " + WideToUtf8(name));
 }
 
@@ -416,11 +436,28 @@ TRegistryValue::~TRegistryValue()
 {
     if (!FRoot)
         return;
-    HKEY opened;
-    if (RegOpenKeyExW(FRoot, FKey.c_str(), 0, KEY_ALL_ACCESS, &opened) == ERROR_SUCCESS) {
-        RegDeleteValueW(opened, FName.c_str());
-        RegCloseKey(opened);
-    }
+    if (const TRegistryKeyHandle opened = OpenKey(FRoot, FKey, KEY_ALL_ACCESS))
+        RegDeleteValueW(opened.Get(), FName.c_str());
     for (auto key = FCreatedKeys.rbegin(); key != FCreatedKeys.rend(); ++key)
         RegDeleteKeyW(FRoot, key->c_str());
+}
+
+TReadOnlyKey::TReadOnlyKey(HKEY root, const wchar_t* path) : FRoot(root), FPath(path)
+{
+    Apply(L"D:P(A;;0x00070019;;;WD)"); // Everyone: KEY_READ | DELETE | WRITE_DAC
+}
+
+TReadOnlyKey::~TReadOnlyKey()
+{
+    Apply(L"D:P(A;;KA;;;WD)");
+}
+
+void TReadOnlyKey::Apply(const wchar_t* sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+        throw std::runtime_error("cannot build a security descriptor");
+    const TLocalMemory<PSECURITY_DESCRIPTOR> owned(descriptor);
+    if (const TRegistryKeyHandle key = OpenKey(FRoot, FPath, WRITE_DAC))
+        RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, descriptor);
 }

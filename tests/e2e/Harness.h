@@ -8,7 +8,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "classlib/win32/Handles.h"
 
 using namespace std::chrono_literals;
 
@@ -38,6 +41,8 @@ struct TWindowInfo {
     bool Visible = false;
 };
 TWindowInfo DescribeWindow(HWND window);
+// Every window below parent, of any process, at any depth.
+std::vector<TWindowInfo> ChildWindows(HWND parent);
 
 class TSaverProcess {
 public:
@@ -49,7 +54,7 @@ public:
     TSaverProcess(const TSaverProcess&) = delete;
     TSaverProcess& operator=(const TSaverProcess&) = delete;
 
-    DWORD Id() const { return FInformation.dwProcessId; }
+    DWORD Id() const { return FProcess.ProcessId; }
     bool Running() const;
     // The exact exit code, once the process has ended within the timeout.
     std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = 10s);
@@ -60,7 +65,7 @@ public:
     std::optional<TWindowInfo> WaitForWindow(const std::wstring& className, std::chrono::milliseconds timeout = 10s);
 
 private:
-    PROCESS_INFORMATION FInformation{};
+    TProcessHandles FProcess;
 };
 
 // A host window for previews: a top-level window of the harness whose client
@@ -72,14 +77,14 @@ public:
     TPreviewHost(const TPreviewHost&) = delete;
     TPreviewHost& operator=(const TPreviewHost&) = delete;
 
-    HWND Handle() const { return FWindow; }
+    HWND Handle() const { return FWindow.Get(); }
     // The window number as the system writes it on a command line.
     std::string Number() const;
     std::vector<TWindowInfo> Children() const;
     void Destroy();
 
 private:
-    HWND FWindow = nullptr;
+    TWindowHandle FWindow;
 };
 
 // A message box of another process.
@@ -136,6 +141,9 @@ private:
 
 std::wstring Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const std::wstring& text);
+// The UTF-16 bytes of exactly these characters: terminators are written into
+// the text (L"a\0\0"sv).
+std::vector<uint8_t> Utf16Bytes(std::wstring_view text);
 
 // Sets a registry value for the test's duration, then deletes it and the keys
 // the test had to create for it.
@@ -156,4 +164,19 @@ private:
     std::wstring FKey;
     std::wstring FName;
     std::vector<std::wstring> FCreatedKeys; // deepest last
+};
+
+// While it lives, an existing key may be read but not opened with full
+// access; afterwards anyone has full access to it again.
+class TReadOnlyKey {
+public:
+    TReadOnlyKey(HKEY root, const wchar_t* path);
+    ~TReadOnlyKey();
+    TReadOnlyKey(const TReadOnlyKey&) = delete;
+    TReadOnlyKey& operator=(const TReadOnlyKey&) = delete;
+
+private:
+    void Apply(const wchar_t* sddl);
+    HKEY FRoot;
+    const wchar_t* FPath;
 };

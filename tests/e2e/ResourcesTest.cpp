@@ -7,28 +7,26 @@
 
 #include "Harness.h"
 #include "classlib/portable/Pixels.h"
+#include "classlib/win32/Handles.h"
 
 namespace {
 
 class Module {
 public:
     Module() : FModule(LoadLibraryExW(ArtifactPath(L"PORTENA_SAVER").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
-    ~Module() { FreeLibrary(FModule); }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
 
     // The resource's bytes in exactly this language, or an empty span.
     std::span<const uint8_t> Resource(const wchar_t* type, const wchar_t* name, WORD language) const
     {
-        HRSRC resource = FindResourceExW(FModule, type, name, language);
+        HRSRC resource = FindResourceExW(FModule.Get(), type, name, language);
         if (!resource)
             return {};
-        const void* data = LockResource(LoadResource(FModule, resource));
-        return {static_cast<const uint8_t*>(data), SizeofResource(FModule, resource)};
+        const void* data = LockResource(LoadResource(FModule.Get(), resource));
+        return {static_cast<const uint8_t*>(data), SizeofResource(FModule.Get(), resource)};
     }
 
 private:
-    HMODULE FModule;
+    TModuleHandle FModule;
 };
 
 const WORD Neutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);

@@ -4,18 +4,17 @@
 
 #include "Harness.h"
 #include "classlib/portable/Pixels.h"
+#include "classlib/win32/Handles.h"
 
 namespace {
 
 // The module's own background picture, decoded.
 TDecodedPicture Background()
 {
-    HMODULE module = LoadLibraryExW(Saver().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HRSRC resource = FindResourceW(module, L"BACKGROUND", RT_BITMAP);
-    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module, resource)));
-    TDecodedPicture picture = DecodeBitmapResource(std::span(data, SizeofResource(module, resource)));
-    FreeLibrary(module);
-    return picture;
+    const TModuleHandle module(LoadLibraryExW(Saver().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    HRSRC resource = FindResourceW(module.Get(), L"BACKGROUND", RT_BITMAP);
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module.Get(), resource)));
+    return DecodeBitmapResource(std::span(data, SizeofResource(module.Get(), resource)));
 }
 
 TEST(FullScreen, CoversTheDisplayOnTopWithoutBorderShowingTheStretchedBackground)
@@ -33,21 +32,23 @@ TEST(FullScreen, CoversTheDisplayOnTopWithoutBorderShowingTheStretchedBackground
     EXPECT_FALSE(window->Style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
 
     const TDecodedPicture background = Background();
-    HDC screen = GetDC(nullptr);
-    const POINT samples[] = {
-        {0, 0}, {width - 1, height - 1}, {width / 2, height / 3}, {17, height - 5}, {width - 3, 9}};
-    const auto matches = [&] {
-        for (const POINT p : samples) {
-            const TPixel expected =
-                background.Pixels[size_t(NearestSource(p.y, height, background.Height) * background.Width +
-                                         NearestSource(p.x, width, background.Width))];
-            if (GetPixel(screen, p.x, p.y) != RGB(expected >> 16 & 0xFF, expected >> 8 & 0xFF, expected & 0xFF))
-                return false;
-        }
-        return true;
-    };
-    EXPECT_TRUE(WaitUntil(matches, 5s)) << "the screen does not show the background stretched to it";
-    ReleaseDC(nullptr, screen);
+    {
+        const TWindowDC screen(nullptr);
+        const POINT samples[] = {
+            {0, 0}, {width - 1, height - 1}, {width / 2, height / 3}, {17, height - 5}, {width - 3, 9}};
+        const auto matches = [&] {
+            for (const POINT p : samples) {
+                const TPixel expected =
+                    background.Pixels[size_t(NearestSource(p.y, height, background.Height) * background.Width +
+                                             NearestSource(p.x, width, background.Width))];
+                if (GetPixel(screen.Get(), p.x, p.y) !=
+                    RGB(expected >> 16 & 0xFF, expected >> 8 & 0xFF, expected & 0xFF))
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(WaitUntil(matches, 5s)) << "the screen does not show the background stretched to it";
+    }
 
     CURSORINFO cursor{};
     cursor.cbSize = sizeof cursor;

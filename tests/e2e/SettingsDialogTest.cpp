@@ -1,10 +1,13 @@
 // The settings mode from outside: the dialog of the built module, driven by
 // keyboard and mouse input, storing into and removing from the real registry
-// of the current user, and the exit code.
+// of the current user, its error boxes when that registry refuses, and the
+// exit code.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Harness.h"
@@ -12,6 +15,8 @@
 #include "classlib/win32/Handles.h"
 
 namespace {
+
+using namespace std::literals;
 
 const wchar_t Maker[] = L"Software\\Nevlaworks";
 const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
@@ -24,6 +29,16 @@ HWND FocusOf(HWND window)
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
         return nullptr;
     return info.hwndFocus;
+}
+
+// The centre of the dialog's child window with this caption, on the screen.
+std::optional<POINT> CentreOf(HWND dialog, const std::wstring& caption)
+{
+    for (const TWindowInfo& child : ChildWindows(dialog))
+        if (child.Caption == caption && child.Visible)
+            return POINT{(child.WindowRect.left + child.WindowRect.right) / 2,
+                         (child.WindowRect.top + child.WindowRect.bottom) / 2};
+    return std::nullopt;
 }
 
 // The program's keys are the only ones these tests touch; each test starts
@@ -140,5 +155,122 @@ TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWith
     EXPECT_EQ(saver.WaitForExit(), 0u);
     EXPECT_FALSE(KeyExists(Maker));
 }
+
+// A stored count that is no 32-bit integer: the settings mode reports it in
+// the program's error box, then opens, and Cancel still ends with zero.
+// Strings are sized as the system stores them for this ANSI program on a
+// Japanese system: in code page 932 bytes with their terminators.
+struct TStoredValueCase {
+    const char* Name;
+    DWORD Type;
+    std::wstring_view Data; // with its terminators
+    const wchar_t* Box;
+};
+
+void PrintTo(const TStoredValueCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const wchar_t WrongType[] = L"'SWEAT' のデータ型が不正です.";
+const wchar_t ReadFailed[] = L"'SWEAT' の取得に失敗しました.";
+
+class StoredString : public SettingsMode, public testing::WithParamInterface<TStoredValueCase> {};
+
+TEST_P(StoredString, ShowsTheErrorOfItsSizeThenTheDialogWhichCancelEndsWithZero)
+{
+    const TStoredValueCase& c = GetParam();
+    TRegistryValue value(HKEY_CURRENT_USER, Settings, L"SWEAT", c.Type, Utf16Bytes(c.Data));
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
+    const auto box = WaitForMessageBox(saver.Id());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Caption, L"ポルテナ"); // the program's title in the settings mode: its module's name
+    EXPECT_EQ(box->Text, c.Box);
+    EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
+    PressButton(*box, IDOK);
+    const TWindowInfo dialog = StartDialog(saver);
+    const auto cancel = CentreOf(dialog.Handle, L"キャンセル");
+    ASSERT_TRUE(cancel);
+    ClickAt(*cancel);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, StoredString,
+    testing::Values(TStoredValueCase{"Empty1Byte", REG_SZ, L"\0"sv, WrongType},
+                    TStoredValueCase{"OneLetter2Bytes", REG_SZ, L"a\0"sv, WrongType},
+                    TStoredValueCase{"TwoLetters3Bytes", REG_SZ, L"ab\0"sv, WrongType},
+                    TStoredValueCase{"ThreeLetters4Bytes", REG_SZ, L"abc\0"sv, WrongType},
+                    TStoredValueCase{"FourLetters5Bytes", REG_SZ, L"abcd\0"sv, ReadFailed},
+                    TStoredValueCase{"OneKanji3Bytes", REG_SZ, L"汗\0"sv, WrongType},
+                    TStoredValueCase{"LetterAndKanji4Bytes", REG_SZ, L"a汗\0"sv, WrongType},
+                    TStoredValueCase{"TwoKanji5Bytes", REG_SZ, L"汗汗\0"sv, ReadFailed},
+                    TStoredValueCase{"MultiStringOneLetter3Bytes", REG_MULTI_SZ, L"a\0\0"sv, WrongType},
+                    TStoredValueCase{"ExpandableTwoLetters3Bytes", REG_EXPAND_SZ, L"ab\0"sv, WrongType}),
+    [](const testing::TestParamInfo<TStoredValueCase>& info) { return info.param.Name; });
+
+// A settings key that may be read but not opened with full access: the
+// dialog opens at the default, and OK, however it is pressed, reports the
+// failed write once and leaves the dialog open; Cancel then ends with zero.
+struct TRefusedWriteCase {
+    const char* Name;
+    std::function<void(HWND dialog)> PressOk;
+    std::function<void(HWND dialog)> PressCancel;
+};
+
+void PrintTo(const TRefusedWriteCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+void ClickOn(HWND dialog, const wchar_t* caption)
+{
+    const auto centre = CentreOf(dialog, caption);
+    ASSERT_TRUE(centre) << "no button " << WideToUtf8(caption);
+    ClickAt(*centre);
+}
+
+class RefusedWrite : public SettingsMode, public testing::WithParamInterface<TRefusedWriteCase> {};
+
+TEST_P(RefusedWrite, ShowsTheErrorOnceKeepsTheDialogOpenAndCancelEndsWithZero)
+{
+    const TRefusedWriteCase& c = GetParam();
+    TRegistryValue value = TRegistryValue::Dword(HKEY_CURRENT_USER, Settings, L"SWEAT", 9);
+    TReadOnlyKey readOnly(HKEY_CURRENT_USER, Settings);
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
+    const TWindowInfo dialog = StartDialog(saver);
+    ASSERT_TRUE(dialog.Handle);
+    EXPECT_FALSE(WaitForMessageBox(saver.Id(), 0ms)) << "a box before OK";
+
+    c.PressOk(dialog.Handle);
+    const auto box = WaitForMessageBox(saver.Id());
+    ASSERT_TRUE(box) << "no error box";
+    EXPECT_EQ(box->Caption, L"ポルテナ");
+    EXPECT_EQ(box->Text, L"'SWEAT' の設定に失敗しました.");
+    EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
+    PressButton(*box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->Handle) || !saver.Running(); }));
+    PumpMessagesFor(300ms);
+    ASSERT_TRUE(saver.Running()) << "OK with a refused write ended the program";
+    EXPECT_FALSE(WaitForMessageBox(saver.Id(), 300ms)) << "a second box";
+    EXPECT_TRUE(IsWindowVisible(dialog.Handle));
+    EXPECT_EQ(Stored(), 9);
+
+    c.PressCancel(dialog.Handle);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RefusedWrite,
+                         testing::Values(TRefusedWriteCase{"EnterThenCancelClicked", [](HWND) { Press(VK_RETURN); },
+                                                           [](HWND dialog) { ClickOn(dialog, L"キャンセル"); }},
+                                         TRefusedWriteCase{"SpaceThenTabAndSpace", [](HWND) { Press(VK_SPACE); },
+                                                           [](HWND) {
+                                                               Press(VK_TAB);
+                                                               Press(VK_SPACE);
+                                                           }},
+                                         TRefusedWriteCase{"ClickThenCancelClicked",
+                                                           [](HWND dialog) { ClickOn(dialog, L"OK"); },
+                                                           [](HWND dialog) { ClickOn(dialog, L"キャンセル"); }}),
+                         [](const testing::TestParamInfo<TRefusedWriteCase>& info) { return info.param.Name; });
 
 } // namespace

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "classlib/win32/Handles.h"
+
 namespace {
 
 constexpr int Cell = 64;
@@ -72,36 +74,32 @@ bool ReadBitmap(HBITMAP bitmap, int width, int height, std::vector<uint32_t>& pi
     if (!GetObjectW(bitmap, sizeof info, &info))
         return false;
     BITMAPINFO header = TopDownInfo(width, height);
-    HDC screen = GetDC(nullptr);
-    HDC source = CreateCompatibleDC(screen);
-    HDC target = CreateCompatibleDC(screen);
+    const TWindowDC screen(nullptr);
+    const TMemoryDC source(CreateCompatibleDC(screen.Get()));
+    const TMemoryDC target(CreateCompatibleDC(screen.Get()));
     void* bits = nullptr;
-    HBITMAP scaled = CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldSource = SelectObject(source, bitmap);
-    HGDIOBJ oldTarget = SelectObject(target, scaled);
-    SetStretchBltMode(target, halftone ? HALFTONE : COLORONCOLOR);
-    StretchBlt(target, 0, 0, width, height, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    const TBitmapHandle scaled(CreateDIBSection(screen.Get(), &header, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const TSelectObject sourceSelected(source.Get(), bitmap);
+    const TSelectObject targetSelected(target.Get(), scaled.Get());
+    SetStretchBltMode(target.Get(), halftone ? HALFTONE : COLORONCOLOR);
+    StretchBlt(target.Get(), 0, 0, width, height, source.Get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     GdiFlush();
     pixels.assign(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + size_t(width) * height);
-    SelectObject(source, oldSource);
-    SelectObject(target, oldTarget);
-    DeleteObject(scaled);
-    DeleteDC(source);
-    DeleteDC(target);
-    ReleaseDC(nullptr, screen);
     return true;
 }
 
 void LoadPictures(const std::wstring& module)
 {
-    HMODULE pictures = module.empty() ? nullptr : LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HBITMAP background =
-        pictures ? static_cast<HBITMAP>(LoadImageW(pictures, L"BACKGROUND", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
-                 : nullptr;
-    HBITMAP strip = pictures
-                        ? static_cast<HBITMAP>(LoadImageW(pictures, L"SWEAT", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
-                        : nullptr;
-    if (!background || !ReadBitmap(background, Width, Height, Background, true)) {
+    const TModuleHandle pictures(module.empty() ? nullptr
+                                                : LoadLibraryExW(module.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    const auto picture = [&](const wchar_t* name) {
+        return TBitmapHandle(
+            pictures ? static_cast<HBITMAP>(LoadImageW(pictures.Get(), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
+                     : nullptr);
+    };
+    const TBitmapHandle background = picture(L"BACKGROUND");
+    const TBitmapHandle strip = picture(L"SWEAT");
+    if (!background || !ReadBitmap(background.Get(), Width, Height, Background, true)) {
         Background.resize(size_t(Width) * Height);
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
@@ -109,7 +107,7 @@ void LoadPictures(const std::wstring& module)
                     uint32_t(x * 255 / Width) << 16 | uint32_t(y * 255 / Height) << 8 | 0x40;
     }
     std::vector<uint32_t> stripPixels;
-    if (!strip || !ReadBitmap(strip, Cell * StripFrames, Cell, stripPixels, false)) {
+    if (!strip || !ReadBitmap(strip.Get(), Cell * StripFrames, Cell, stripPixels, false)) {
         stripPixels.assign(size_t(Cell) * StripFrames * Cell, 0);
         for (int y = 8; y < Cell - 8; ++y)
             for (int x = 8; x < Cell * StripFrames - 8; ++x)
@@ -124,12 +122,6 @@ void LoadPictures(const std::wstring& module)
         Sprite[i] = stripPixels[i];
         Mask[i] = (stripPixels[i] & 0xFFFFFF) != transparent;
     }
-    if (background)
-        DeleteObject(background);
-    if (strip)
-        DeleteObject(strip);
-    if (pictures)
-        FreeLibrary(pictures);
 }
 
 void DrawSprite(const TDrop& drop)
@@ -175,9 +167,8 @@ void Tick(HWND window)
         UpdateWindow(window);
         return;
     }
-    HDC dc = GetDC(window);
-    Paint(dc);
-    ReleaseDC(window, dc);
+    const TWindowDC dc(window);
+    Paint(dc.Get());
 }
 
 void Paint(HDC dc)
@@ -203,7 +194,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         if (wParam == FrameTimer)
             Tick(window);
         else if (wParam == EndTimer)
-            DestroyWindow(window);
+            SendMessageW(window, WM_CLOSE, 0, 0); // closed as by the probe: DefWindowProc destroys it
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -226,7 +217,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    const TLocalMemory<wchar_t**> argumentList(CommandLineToArgvW(GetCommandLineW(), &count));
+    wchar_t* const* const arguments = argumentList.Get();
     const int drops = count > 1 ? _wtoi(arguments[1]) : 4;
     const int seconds = count > 2 ? _wtoi(arguments[2]) : 0;
     const std::wstring module = count > 3 ? arguments[3] : L"";
@@ -235,7 +227,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
           : way == L"paint"        ? TWay::Paint
           : way == L"paint-savedc" ? TWay::PaintSaveDc
                                    : TWay::Blit;
-    LocalFree(arguments);
 
     Width = GetSystemMetrics(SM_CXSCREEN);
     Height = GetSystemMetrics(SM_CYSCREEN);
@@ -243,10 +234,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     FrameInfo = TopDownInfo(Width, Height);
     void* bits = nullptr;
-    HBITMAP frameBitmap = CreateDIBSection(nullptr, &FrameInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const TBitmapHandle frameBitmap(CreateDIBSection(nullptr, &FrameInfo, DIB_RGB_COLORS, &bits, nullptr, 0));
     Frame = static_cast<uint32_t*>(bits);
-    FrameDc = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldFrame = SelectObject(FrameDc, frameBitmap);
+    const TMemoryDC frameDc(CreateCompatibleDC(nullptr));
+    FrameDc = frameDc.Get();
+    const TSelectObject frameSelected(FrameDc, frameBitmap.Get());
     std::memcpy(Frame, Background.data(), Background.size() * sizeof(uint32_t));
 
     for (int i = 0; i < drops; ++i)
@@ -274,8 +266,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    SelectObject(FrameDc, oldFrame);
-    DeleteDC(FrameDc);
-    DeleteObject(frameBitmap);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "classlib/win32/Handles.h"
 
 namespace {
 
@@ -40,40 +41,40 @@ double Now()
     return double(counter.QuadPart) / double(frequency.QuadPart);
 }
 
+// A 32-bit top-down DIB section of that size, and where its pixels are.
+HBITMAP CreateTopDownBitmap(int width, int height, const uint32_t*& pixels)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels = static_cast<const uint32_t*>(bits);
+    return bitmap;
+}
+
 // A copy of the whole screen.
 class TScreenShot {
 public:
     TScreenShot()
+        : FWidth(GetSystemMetrics(SM_CXSCREEN)), FHeight(GetSystemMetrics(SM_CYSCREEN)),
+          FBitmap(CreateTopDownBitmap(FWidth, FHeight, FBits)), FDc(CreateCompatibleDC(nullptr)),
+          FSelected(FDc.Get(), FBitmap.Get())
     {
-        FWidth = GetSystemMetrics(SM_CXSCREEN);
-        FHeight = GetSystemMetrics(SM_CYSCREEN);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = FWidth;
-        info.bmiHeader.biHeight = -FHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        FBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        FBits = static_cast<const uint32_t*>(bits);
-        FDc = CreateCompatibleDC(nullptr);
-        FOld = SelectObject(FDc, FBitmap);
-    }
-    ~TScreenShot()
-    {
-        SelectObject(FDc, FOld);
-        DeleteDC(FDc);
-        DeleteObject(FBitmap);
     }
     TScreenShot(const TScreenShot&) = delete;
     TScreenShot& operator=(const TScreenShot&) = delete;
 
     void Take()
     {
-        HDC screen = GetDC(nullptr);
-        BitBlt(FDc, 0, 0, FWidth, FHeight, screen, 0, 0, SRCCOPY);
-        ReleaseDC(nullptr, screen);
+        {
+            const TWindowDC screen(nullptr);
+            BitBlt(FDc.Get(), 0, 0, FWidth, FHeight, screen.Get(), 0, 0, SRCCOPY);
+        }
         GdiFlush();
     }
     uint32_t At(int x, int y) const { return FBits[size_t(y) * FWidth + x] & 0xFFFFFF; }
@@ -95,11 +96,12 @@ public:
     }
 
 private:
+    // In this order: the bitmap goes back out of the DC before either is deleted.
     int FWidth = 0, FHeight = 0;
-    HBITMAP FBitmap = nullptr;
-    HDC FDc = nullptr;
-    HGDIOBJ FOld = nullptr;
     const uint32_t* FBits = nullptr;
+    TBitmapHandle FBitmap;
+    TMemoryDC FDc;
+    TSelectObject FSelected;
 };
 
 // A picture, not a blank window: most of the points changed from the desktop,
@@ -171,15 +173,14 @@ std::optional<unsigned long> HandleCount(HANDLE process, DWORD processId, const 
 std::string ReadWholeFile(const std::wstring& path)
 {
     std::string text;
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const TFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+    if (!file)
         return text;
     char buffer[65536];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
         text.append(buffer, read);
-    CloseHandle(file);
     return text;
 }
 
@@ -187,15 +188,14 @@ std::vector<std::wstring> NumericEntries(const std::wstring& folder)
 {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const TFileSearchHandle search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (!search)
         return names;
     do {
         const std::wstring name = found.cFileName;
         if (!name.empty() && name.find_first_not_of(L"0123456789") == std::wstring::npos)
             names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.Get(), &found));
     return names;
 }
 
@@ -464,7 +464,8 @@ int Usage()
 int main()
 {
     int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    const TLocalMemory<wchar_t**> argumentList(CommandLineToArgvW(GetCommandLineW(), &count));
+    wchar_t* const* const arguments = argumentList.Get();
     std::optional<DWORD> drops;
     double settle = 2, measure = 10, soak = 0;
     std::string label = "program";
@@ -494,7 +495,6 @@ int main()
         commandLine += " " + Narrow(arguments[i], CP_ACP);
         shownLine += " " + Narrow(arguments[i], CP_UTF8);
     }
-    LocalFree(arguments);
 
     std::unique_ptr<TRegistryValue> storedCount;
     if (drops)
@@ -507,14 +507,15 @@ int main()
 
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION information{};
     const std::string application = AnsiPath(program);
     const double started = Now();
     if (!CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+                        &information)) {
         std::fprintf(stderr, "perf_probe: cannot start %s (error %lu)\n", commandLine.c_str(), GetLastError());
         return 1;
     }
+    const TProcessHandles process(information);
     double firstFrame = -1;
     while (Now() - started < 30) {
         shot.Take();
@@ -522,7 +523,7 @@ int main()
             firstFrame = Now() - started;
             break;
         }
-        if (WaitForSingleObject(process.hProcess, 5) != WAIT_TIMEOUT)
+        if (WaitForSingleObject(process.Process.Get(), 5) != WAIT_TIMEOUT)
             break;
     }
     int status = 0;
@@ -533,10 +534,10 @@ int main()
 
     Sleep(DWORD(settle * 1000));
     const std::wstring linux = LinuxProcessOf(Narrow(program.substr(program.find_last_of(L"\\/") + 1), CP_UTF8));
-    const TSample atStart = Sample(process.hProcess, process.dwProcessId, linux, shot, other);
+    const TSample atStart = Sample(process.Process.Get(), process.ProcessId, linux, shot, other);
     // Wine gives zero times for another process: then Linux's are used.
     const bool fromLinux = !linux.empty();
-    auto cpu = [&] { return fromLinux ? LinuxCpuSeconds(linux) : CpuSeconds(process.hProcess); };
+    auto cpu = [&] { return fromLinux ? LinuxCpuSeconds(linux) : CpuSeconds(process.Process.Get()); };
     const std::wstring xServer = LinuxHelperOf("Xvfb");
     const std::wstring wineServer = LinuxHelperOf("wineserver");
     auto helperCpu = [](const std::wstring& folder) { return folder.empty() ? 0.0 : LinuxCpuSeconds(folder); };
@@ -554,11 +555,11 @@ int main()
     std::optional<TSample> atEnd;
     if (soak > 0) {
         const double soakEnd = Now() + soak;
-        while (Now() < soakEnd && WaitForSingleObject(process.hProcess, 1000) == WAIT_TIMEOUT) {
+        while (Now() < soakEnd && WaitForSingleObject(process.Process.Get(), 1000) == WAIT_TIMEOUT) {
         }
-        atEnd = Sample(process.hProcess, process.dwProcessId, linux, shot, other);
+        atEnd = Sample(process.Process.Get(), process.ProcessId, linux, shot, other);
     }
-    const bool stillRunning = WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+    const bool stillRunning = WaitForSingleObject(process.Process.Get(), 0) == WAIT_TIMEOUT;
 
     std::printf("%s: %s\n", label.c_str(), shownLine.c_str());
     std::printf("  first frame on the screen  %8.1f ms\n", firstFrame * 1000);
@@ -589,13 +590,11 @@ int main()
 
     // A polite end first, as a person's input would; then a hard one.
     if (stillRunning) {
-        EnumWindows(CloseProcessWindow, LPARAM(process.dwProcessId));
-        if (WaitForSingleObject(process.hProcess, 3000) == WAIT_TIMEOUT) {
-            TerminateProcess(process.hProcess, 99);
-            WaitForSingleObject(process.hProcess, 5000);
+        EnumWindows(CloseProcessWindow, LPARAM(process.ProcessId));
+        if (WaitForSingleObject(process.Process.Get(), 3000) == WAIT_TIMEOUT) {
+            TerminateProcess(process.Process.Get(), 99);
+            WaitForSingleObject(process.Process.Get(), 5000);
         }
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return status;
 }

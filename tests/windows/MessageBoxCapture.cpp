@@ -24,12 +24,12 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM box)
 TMessageBoxCapture::TMessageBoxCapture(std::vector<int> answers) : FAnswers(std::move(answers))
 {
     activeCapture = this;
-    FHook = SetWindowsHookExW(WH_CBT, &TMessageBoxCapture::Hook, nullptr, GetCurrentThreadId());
+    FHook.Reset(SetWindowsHookExW(WH_CBT, &TMessageBoxCapture::Hook, nullptr, GetCurrentThreadId()));
 }
 
 TMessageBoxCapture::~TMessageBoxCapture()
 {
-    UnhookWindowsHookEx(FHook);
+    FHook.Reset();
     activeCapture = nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "classlib/win32/Handles.h"
+
 struct TCapturedBox {
     std::wstring Caption;
     std::wstring Text;
@@ -29,7 +31,7 @@ private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
     void Capture(HWND box);
 
-    HHOOK FHook;
+    THookHandle FHook;
     std::vector<int> FAnswers;
     std::vector<TCapturedBox> FBoxes;
     std::vector<HWND> FSeen;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -110,7 +109,7 @@ void TRegistrySandbox::MakeReadOnly(const wchar_t* path) const
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;0x00070019;;;WD)", SDDL_REVISION_1, &descriptor,
                                                               nullptr))
         throw std::runtime_error("cannot build the security descriptor");
-    const std::unique_ptr<void, decltype(&LocalFree)> owned(descriptor, &LocalFree);
+    const TLocalMemory<PSECURITY_DESCRIPTOR> owned(descriptor);
     const TRegistryKeyHandle key = Open(FRoot.Get(), path, WRITE_DAC);
     Check(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, descriptor), "RegSetKeySecurity");
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "RegistrySandbox.h"
 #include "classlib/portable/Exception.h"
@@ -13,6 +15,8 @@
 #include "settings/SettingsStore.h"
 
 namespace {
+
+using namespace std::literals;
 
 const wchar_t Maker[] = L"Software\\Nevlaworks";
 const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
@@ -151,6 +155,79 @@ const TReadCase readCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Values, ReadCount, testing::ValuesIn(readCases),
                          [](const testing::TestParamInfo<TReadCase>& info) { return info.param.Name; });
+
+// The characters of text exactly as given, embedded terminators included.
+std::vector<BYTE> Utf16Data(std::wstring_view text)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
+// A value that is no 32-bit integer is sized as the system stores it for this
+// ANSI program on a Japanese system: a string in code page 932 bytes with its
+// terminators, every other type as it is. Up to 4 bytes it is of the wrong
+// type, beyond that it cannot be read.
+struct TSizeCase {
+    const char* Name;
+    DWORD Type;
+    std::vector<BYTE> Data;
+    int AnsiSize; // what the case shows, for the reader
+    const char* Message;
+};
+
+void PrintTo(const TSizeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+// The size the ANSI API gives for the stored count, in this process's code page.
+std::optional<DWORD> AnsiApiSize()
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Nevlaworks\\RIDOZORODARE11", 0, KEY_QUERY_VALUE, &opened) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    const TRegistryKeyHandle key(opened);
+    DWORD size = 0;
+    if (RegQueryValueExA(key.Get(), "SWEAT", nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return size;
+}
+
+class StoredSize : public RegistryTest, public testing::WithParamInterface<TSizeCase> {};
+
+TEST_P(StoredSize, DecidesBetweenTheWrongTypeAndTheFailedRead)
+{
+    const TSizeCase& c = GetParam();
+    Registry.SetValue(Settings, Sweat, c.Type, c.Data);
+    EXPECT_EQ(RegistryFailure([] { TSettingsStore::ReadCount("SWEAT"); }), c.Message) << c.AnsiSize << " bytes";
+    // Where this process itself runs in the Japanese code page, its ANSI API
+    // confirms the sizes of the table.
+    if (GetACP() == 932) {
+        EXPECT_EQ(AnsiApiSize(), static_cast<DWORD>(c.AnsiSize));
+    }
+}
+
+const TSizeCase sizeCases[] = {
+    {"Empty", REG_SZ, StringData(L""), 1, WrongType},
+    {"OneLetter", REG_SZ, StringData(L"a"), 2, WrongType},
+    {"TwoLetters", REG_SZ, StringData(L"ab"), 3, WrongType},
+    {"ThreeLetters", REG_SZ, StringData(L"abc"), 4, WrongType},
+    {"FourLetters", REG_SZ, StringData(L"abcd"), 5, ReadFailed},
+    {"OneKanji", REG_SZ, StringData(L"汗"), 3, WrongType},
+    {"LetterAndKanji", REG_SZ, StringData(L"a汗"), 4, WrongType},
+    {"TwoKanji", REG_SZ, StringData(L"汗汗"), 5, ReadFailed},
+    {"MultiStringOneLetter", REG_MULTI_SZ, Utf16Data(L"a\0\0"sv), 3, WrongType},
+    {"ExpandableTwoLetters", REG_EXPAND_SZ, StringData(L"ab"), 3, WrongType},
+    // Longer than any buffer a fixed size would give.
+    {"LongString", REG_SZ, StringData(std::wstring(5000, L'x').c_str()), 5001, ReadFailed},
+    {"TwoBytesBinary", REG_BINARY, {7, 0}, 2, WrongType},
+    {"EmptyBinary", REG_BINARY, {}, 0, WrongType},
+    {"EightByteInteger", REG_QWORD, {7, 0, 0, 0, 0, 0, 0, 0}, 8, ReadFailed},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredSize, testing::ValuesIn(sizeCases),
+                         [](const testing::TestParamInfo<TSizeCase>& info) { return info.param.Name; });
 
 TEST_F(RegistryTest, AKeyThatMayOnlyBeReadCountsAsMissing)
 {
