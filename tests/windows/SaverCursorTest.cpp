@@ -87,11 +87,13 @@ TEST_F(SaverCursor, AnUnreadableStoredCountGivesTheCursorBack)
 TEST_F(SaverCursor, AWindowThatCannotBeCreatedGivesTheCursorBack)
 {
     refusedClass = L"TForm1";
-    HHOOK hook = SetWindowsHookExW(WH_CBT, RefuseWindow, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
     const int before = CursorDisplayCount();
-    const bool failed = StartFails();
-    UnhookWindowsHookEx(hook);
+    bool failed;
+    {
+        const THookHandle hook(SetWindowsHookExW(WH_CBT, RefuseWindow, nullptr, GetCurrentThreadId()));
+        ASSERT_TRUE(hook);
+        failed = StartFails();
+    }
     EXPECT_TRUE(failed);
     EXPECT_EQ(CursorDisplayCount(), before);
 }

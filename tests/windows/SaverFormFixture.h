@@ -2,6 +2,7 @@
 // The saver window made by the tests themselves: as a preview inside a host
 // window of the test, or full-screen.
 #include "ApplicationFixture.h"
+#include "classlib/win32/Handles.h"
 #include "saver/Unit1.h"
 
 class SaverFormTest : public ApplicationTest {
@@ -10,18 +11,19 @@ protected:
     {
         ApplicationTest::TearDown(); // frees Form1 (FormDestroy shows the cursor again)
         Form1 = nullptr;
-        if (FHost)
-            DestroyWindow(FHost);
+        FHostWindow.Reset();
     }
 
     void StartPreview(int width, int height)
     {
-        FHost = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 30, 40, width, height, nullptr, nullptr,
-                                nullptr, nullptr);
+        FHostWindow.Reset(CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 30, 40, width, height, nullptr,
+                                          nullptr, nullptr, nullptr));
+        FHost = FHostWindow.Get();
         SaverMode = smPreview;
         HostWindow = FHost;
         Application->CreateForm(Form1);
     }
 
+    TWindowHandle FHostWindow;
     HWND FHost = nullptr;
 };

@@ -50,14 +50,14 @@ TEST_F(SaverWindowTest, ATickShowsTheFrameOnTheWindow)
     Form1->Timer1Timer(nullptr);
     EXPECT_EQ(Form1->Image1->Width(), 152); // AutoSize took the frame's size
     EXPECT_EQ(Form1->Image1->Height(), 112);
-    HDC dc = GetDC(Form1->Handle());
+    TWindowDC windowDc(Form1->Handle());
+    HDC dc = windowDc.Get();
     const TConstPixelView frame = Form1->Buffer()->View();
     for (const POINT p : {POINT{0, 0}, POINT{151, 111}, POINT{76, 20}, POINT{10, 100}}) {
         const TPixel expected = frame.Row(p.y)[p.x];
         EXPECT_EQ(GetPixel(dc, p.x, p.y), RGB(expected >> 16 & 0xFF, expected >> 8 & 0xFF, expected & 0xFF))
             << p.x << "," << p.y;
     }
-    ReleaseDC(Form1->Handle(), dc);
 }
 
 TEST_F(SaverWindowTest, TheFullScreenWindowCoversThePrimaryDisplayStaysOnTopAndHidesTheCursor)
@@ -103,7 +103,9 @@ TEST_F(SaverWindowTest, PostedCloseAndScreenSaveCommandsAreDroppedOthersPass)
     windowClass.lpfnWndProc = CountingProcedure;
     windowClass.lpszClassName = L"CountingWindow";
     RegisterClassW(&windowClass);
-    HWND target = CreateWindowExW(0, L"CountingWindow", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    const TWindowHandle window(
+        CreateWindowExW(0, L"CountingWindow", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    HWND target = window.Get();
     struct TCase {
         WPARAM Command;
         int Reaches;
@@ -119,7 +121,6 @@ TEST_F(SaverWindowTest, PostedCloseAndScreenSaveCommandsAreDroppedOthersPass)
     systemCommandsSeen = 0;
     SendMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(systemCommandsSeen, 1);
-    DestroyWindow(target);
 }
 
 } // namespace
