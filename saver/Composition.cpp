@@ -64,7 +64,7 @@ std::span<const TPixelRect> TDropComposer::Tick(TConstPixelView background, TPix
     FChanged.clear();
     size_t slot = 0; // the drop's place in the order of drawing, across kinds
     for (TDropKind& kind : kinds) {
-        const int active = ActiveDrops(kind.Count, width, height);
+        const int active = std::min<int>(ActiveDrops(kind.Count, width, height), int(kind.Slots.size()));
         for (int s = 0; s < active; ++s, ++slot) {
             TDrop& drop = kind.Slots[size_t(s)];
             if (drop.Frame >= 0 && drop.Frame < DropFramesPerStrip)

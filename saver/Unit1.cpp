@@ -63,6 +63,10 @@ TForm1::TForm1(TComponent* Owner)
     FRandom.Seed(static_cast<uint32_t>(std::time(nullptr)));
     for (int k = 0; k < SpriteKindCount; ++k)
         SeedDrops(FRandom, FDrops[k], Width(), Height());
+    // The first frame is the background; the picture shows the frame itself
+    // from now on, so that the window has it from its first paint.
+    FComposer.Start(FBackground->View(), FBuffer->MutableView());
+    Image1->Picture()->Link(FBuffer.get());
     // Asking for the handle creates the window.
     SetForegroundWindow(Form1->Handle());
 }
@@ -78,19 +82,22 @@ void TForm1::SetUpSpriteKinds()
         kind.Images->SetHeight(DropFrameSize);
         // The strip's corner pixel is its transparent colour.
         kind.Images->AddMasked(kind.Strip.get(), kind.Strip->Canvas()->Pixels(0, 0));
+        for (int frame = 0; frame < DropFramesPerStrip; ++frame)
+            kind.Frames.Frames[frame] = kind.Images->ImageView(frame);
+        kind.Frames.Key = kind.Images->ImageKey(0);
     }
 }
 
-// Once, here: every tick then only copies a picture of the window's size.
+// Once, here: every tick then only restores cells from it. The picture as
+// loaded is freed again at once.
 void TForm1::ScaleBackgroundToWindow()
 {
-    TBitmap scaled;
-    scaled.SetWidth(Width());
-    scaled.SetHeight(Height());
-    scaled.Canvas()->StretchDraw(RECT{0, 0, Width(), Height()}, FBackground.get());
+    TBitmap picture;
+    picture.Assign(FBackground.get());
+    FBackground = std::make_unique<TBitmap>();
     FBackground->SetWidth(Width());
     FBackground->SetHeight(Height());
-    FBackground->Canvas()->Draw(0, 0, &scaled);
+    FBackground->Canvas()->StretchDraw(RECT{0, 0, Width(), Height()}, &picture);
 }
 
 void TForm1::CreateParams(TCreateParams& Params)
@@ -111,20 +118,19 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
         Handled = true;
 }
 
-// One frame: the clean background, each active drop drawn and moved on, the
-// frame handed to the picture and shown at once.
+// One frame: the cells of the last frame restored, each active drop drawn
+// and moved on, and only what changed shown at once.
 void TForm1::Timer1Timer(TObject*)
 {
-    FBuffer->Assign(FBackground.get());
-    for (int k = 0; k < SpriteKindCount; ++k) {
-        const int active = ActiveDrops(FKinds[k].Count, Width(), Height());
-        for (int s = 0; s < active; ++s) {
-            TDrop& drop = FDrops[k][s];
-            FKinds[k].Images->Draw(FBuffer->Canvas(), drop.X, drop.Y, drop.Frame, true);
-            MoveDrop(drop, FRandom, Width(), Height());
-        }
-    }
-    Image1->Picture()->Assign(FBuffer.get());
+    TDropKind kinds[SpriteKindCount];
+    for (int k = 0; k < SpriteKindCount; ++k)
+        kinds[k] = {FKinds[k].Frames, FDrops[k], FKinds[k].Count};
+    const std::span<const TPixelRect> changed =
+        FComposer.Tick(FBackground->View(), FBuffer->MutableView(), kinds, FRandom);
+    FChangedParts.clear();
+    for (const TPixelRect& r : changed)
+        FChangedParts.push_back(RECT{r.Left, r.Top, r.Right, r.Bottom});
+    Image1->RepaintParts(FChangedParts);
     Update();
 }
 
@@ -193,6 +199,7 @@ void TForm1::FormShow(TObject*)
 void TForm1::FormDestroy(TObject*)
 {
     FHiddenCursor.reset();
+    Image1->Picture()->Link(nullptr);
     for (TSpriteKind& kind : FKinds) {
         kind.Strip.reset();
         TComponent::Free(kind.Images);

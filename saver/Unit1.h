@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "classlib/win32/Bitmap.h"
 #include "classlib/win32/Form.h"
@@ -12,6 +13,7 @@
 #include "classlib/win32/Image.h"
 #include "classlib/win32/ImageList.h"
 #include "classlib/win32/Timer.h"
+#include "saver/Composition.h"
 #include "saver/Drops.h"
 
 // One kind of sprite: its picture strip, the strip cut into frames, and how
@@ -20,6 +22,7 @@ struct TSpriteKind {
     std::unique_ptr<TBitmap> Strip;
     TImageList* Images = nullptr; // owned by the form
     int32_t Count = 0;
+    TDropKindFrames Frames; // the image list's frames, as the tick draws them
 };
 
 class TForm1 : public TForm {
@@ -58,10 +61,12 @@ private:
     POINT FCursorPos{};
     std::optional<THiddenCursor> FHiddenCursor; // in a full-screen run, while no box asks for input
     std::unique_ptr<TBitmap> FBackground;       // the picture scaled to the window, once
-    std::unique_ptr<TBitmap> FBuffer;           // the frame being composed
+    std::unique_ptr<TBitmap> FBuffer;           // the frame, composed in place and shown by Image1
     TSpriteKind FKinds[SpriteKindCount];
     TDrop FDrops[SpriteKindCount][MaxDrops] = {};
     TRandom FRandom;
+    TDropComposer FComposer;
+    std::vector<RECT> FChangedParts; // kept between ticks: no allocation per tick
 };
 
 extern TForm1* Form1;

@@ -44,41 +44,13 @@ private:
 
 namespace {
 
-// Stores that nobody uses any more, kept for the next bitmap of their size:
-// a frame composed every tick then needs no new memory. Two frames in flight
-// and the background make three.
-std::vector<std::shared_ptr<TPixelStore>>& StorePool()
-{
-    static std::vector<std::shared_ptr<TPixelStore>> pool;
-    return pool;
-}
-
+// Each store is freed with the last bitmap that holds it: a frame composed in
+// place needs no spare, and nothing of the start-up stays behind.
 std::shared_ptr<TPixelStore> AcquireStore(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return nullptr;
-    auto& pool = StorePool();
-    for (const auto& store : pool)
-        if (store.use_count() == 1 && store->Width() == width && store->Height() == height)
-            return store;
-    auto store = std::make_shared<TPixelStore>(width, height);
-    constexpr size_t poolSize = 4;
-    if (pool.size() < poolSize) {
-        pool.push_back(store);
-    } else {
-        auto idle = std::find_if(pool.begin(), pool.end(), [](const auto& s) { return s.use_count() == 1; });
-        if (idle != pool.end())
-            *idle = store;
-    }
-    return store;
-}
-
-// How many bitmaps hold the store, the pool not counted.
-long Users(const std::shared_ptr<TPixelStore>& store)
-{
-    const auto& pool = StorePool();
-    const bool pooled = std::find(pool.begin(), pool.end(), store) != pool.end();
-    return store.use_count() - (pooled ? 1 : 0);
+    return std::make_shared<TPixelStore>(width, height);
 }
 
 TColor ColorOfPixel(TPixel pixel)
@@ -117,7 +89,7 @@ TPixelView TBitmap::MutableView()
 {
     if (!FStore)
         return {};
-    if (Users(FStore) > 1) {
+    if (FStore.use_count() > 1) {
         auto own = AcquireStore(FStore->Width(), FStore->Height());
         const TPixelView from = FStore->View();
         std::memcpy(own->View().Pixels, from.Pixels, size_t(from.Width) * size_t(from.Height) * sizeof(TPixel));

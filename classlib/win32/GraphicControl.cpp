@@ -5,6 +5,25 @@
 #include "Handles.h"
 #include "LayoutContext.h"
 
+namespace {
+// How the parts of one repaint reach the screen (for measuring only).
+int PresentMode()
+{
+    static const int mode = [] {
+        char value[8] = {};
+        GetEnvironmentVariableA("PORTENA_PRESENT", value, sizeof value);
+        return value[0] ? value[0] - '0' : 0;
+    }();
+    return mode;
+}
+
+void PartPainted()
+{
+    if (PresentMode() == 1)
+        GetQueueStatus(QS_ALLINPUT);
+}
+} // namespace
+
 void TGraphicControl::SetBounds(int left, int top, int width, int height)
 {
     Invalidate();
@@ -30,26 +49,50 @@ void TGraphicControl::Invalidate()
 
 void TGraphicControl::Repaint()
 {
+    const RECT whole{0, 0, Width(), Height()};
+    RepaintParts(std::span(&whole, 1));
+}
+
+void TGraphicControl::RepaintParts(std::span<const RECT> parts)
+{
     if (!Visible() || !Parent() || !Parent()->HandleAllocated())
         return;
+    HWND parent = Parent()->Handle();
+    const auto invalidate = [&] {
+        for (RECT part : parts) {
+            OffsetRect(&part, Left(), Top());
+            InvalidateRect(parent, &part, FALSE);
+        }
+    };
     if (!Opaque() || CoveredByLaterControl()) {
-        Invalidate();
+        invalidate();
         return;
     }
     // Cheaper than a round of WM_PAINT: no update region to build, send and
     // validate. Child windows keep their pixels.
-    TWindowDC dc(Parent()->Handle(), DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS);
+    TWindowDC dc(parent, DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS);
     if (!dc.Get()) {
-        Invalidate();
+        invalidate();
         return;
     }
     const bool moved = Left() != 0 || Top() != 0;
     POINT origin{};
     if (moved)
         SetViewportOrgEx(dc.Get(), Left(), Top(), &origin);
-    Paint(dc.Get());
+    for (const RECT& part : parts) {
+        PaintPart(dc.Get(), part);
+        PartPainted();
+    }
     if (moved)
         SetViewportOrgEx(dc.Get(), origin.x, origin.y, nullptr);
+}
+
+void TGraphicControl::PaintPart(HDC dc, const RECT& part)
+{
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, part.left, part.top, part.right, part.bottom);
+    Paint(dc);
+    RestoreDC(dc, saved);
 }
 
 bool TGraphicControl::CoveredByLaterControl() const

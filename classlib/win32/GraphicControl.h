@@ -3,6 +3,8 @@
 // routes the mouse to them, in the control's own coordinates.
 #include <windows.h>
 
+#include <span>
+
 #include "Control.h"
 #include "Events.h"
 
@@ -17,10 +19,15 @@ public:
     // Paints the control at once, straight into its parent's window, when it
     // is opaque and nothing lies over it; otherwise marks it as Invalidate does.
     void Repaint();
+    // The same for parts of the control (its own coordinates) that changed.
+    void RepaintParts(std::span<const RECT> parts);
 
     // Paints into the parent's DC, whose origin is moved to the control's
     // top-left corner and whose clipping is the control's rectangle.
     virtual void Paint(HDC dc) = 0;
+    // Paints one part of the control, in the same DC; the default paints the
+    // whole control clipped to the part.
+    virtual void PaintPart(HDC dc, const RECT& part);
     // True while Paint covers every pixel of the control's rectangle, draws
     // nothing outside it and leaves the DC's state as it found it, so that
     // the control can be painted on its own, outside the parent's paint.

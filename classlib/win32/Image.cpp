@@ -30,22 +30,30 @@ bool TImage::Opaque() const
 
 void TImage::Paint(HDC dc)
 {
+    PaintPart(dc, RECT{0, 0, Width(), Height()});
+}
+
+void TImage::PaintPart(HDC dc, const RECT& part)
+{
     const TBitmap* bitmap = FPicture.Bitmap();
     if (!bitmap)
         return;
     const TConstPixelView view = bitmap->View();
     if (!view.Pixels)
         return;
-    // A picture larger than the control shows its top-left part: the first
-    // rows of a top-down DIB, as wide as the control.
-    const int width = std::min(view.Width, Width());
-    const int height = std::min(view.Height, Height());
-    if (width <= 0 || height <= 0)
+    // A picture larger than the control shows its top-left part.
+    const int left = std::max<int>(part.left, 0);
+    const int top = std::max<int>(part.top, 0);
+    const int right = std::min<int>({part.right, view.Width, Width()});
+    const int bottom = std::min<int>({part.bottom, view.Height, Height()});
+    if (right <= left || bottom <= top)
         return;
+    // One blit from our own memory, its rows starting at the part's top row;
+    // no memory DC needed.
+    const int height = bottom - top;
     const BITMAPINFO info = TopDownBitmapInfo(view.Stride, height);
-    // One blit from our own memory; no memory DC needed.
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                      static_cast<UINT>(height), view.Pixels, &info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(right - left), static_cast<DWORD>(height), left, 0, 0,
+                      static_cast<UINT>(height), view.Row(top), &info, DIB_RGB_COLORS);
 }
 
 bool TImage::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)

@@ -11,6 +11,7 @@ public:
     bool AutoSize() const { return FAutoSize; }
 
     void Paint(HDC dc) override;
+    void PaintPart(HDC dc, const RECT& part) override;
     bool Opaque() const override;
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
 

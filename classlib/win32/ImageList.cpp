@@ -35,3 +35,16 @@ void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool) const
     const TConstPixelView strip = FStrips[image.Strip]->View();
     DrawMasked(strip.Part(image.Left, 0, FWidth, FHeight), image.Key, Canvas->PixelsForDrawing(), X, Y);
 }
+
+TConstPixelView TImageList::ImageView(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return {};
+    const TEntry& image = FImages[size_t(Index)];
+    return FStrips[image.Strip]->View().Part(image.Left, 0, FWidth, FHeight);
+}
+
+TPixel TImageList::ImageKey(int Index) const
+{
+    return Index >= 0 && Index < Count() ? FImages[size_t(Index)].Key : 0;
+}

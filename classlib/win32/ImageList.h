@@ -24,6 +24,10 @@ public:
     // Draws image Index with its top-left corner at (X, Y); what falls outside
     // the canvas is clipped. A disabled draw is not needed by the program.
     void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
+    // Image Index's pixels and its transparent colour, for drawing of one's
+    // own; an empty view for an index outside the list.
+    TConstPixelView ImageView(int Index) const;
+    TPixel ImageKey(int Index) const;
 
 private:
     struct TEntry {

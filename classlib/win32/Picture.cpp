@@ -1,15 +1,24 @@
 #include "Picture.h"
 
-TBitmap* TPicture::Bitmap()
-{
-    if (!FBitmap)
-        FBitmap = std::make_unique<TBitmap>();
-    return FBitmap.get();
-}
-
 void TPicture::Assign(const TBitmap* Source)
 {
-    Bitmap()->Assign(Source);
+    FLinked = nullptr;
+    if (!FBitmap)
+        FBitmap = std::make_unique<TBitmap>();
+    FBitmap->Assign(Source);
+    Changed();
+}
+
+void TPicture::Link(const TBitmap* Source)
+{
+    FLinked = Source;
+    if (!Source)
+        FBitmap.reset();
+    Changed();
+}
+
+void TPicture::Changed()
+{
     if (OnChange)
         OnChange(this);
 }
