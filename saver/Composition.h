@@ -39,7 +39,7 @@ TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key);
 struct TDropKind {
     TDropKindFrames Sprites;
     std::span<TDrop> Slots; // MaxDrops of them
-    int32_t Count = 0; // the stored count, clamped by ActiveDrops
+    int32_t Count = 0;      // the stored count, clamped by ActiveDrops
 };
 
 class TDropComposer {
