@@ -1,9 +1,9 @@
-// One tick of the sweat-drop animation composed natively as the saver window
-// does it: the background copied into the frame buffer in one memcpy (what
-// the bitmap's copy on write does at the first draw), the active drops'
-// current frames drawn with the key colour transparent, each drop moved. Run
-// beside a plain memcpy of a frame of the same size, the floor a tick cannot
-// go below. Everything is allocated before the timed loop.
+// One tick of the sweat-drop animation natively, by the composition that the
+// saver window runs: the cells drawn last restored from the background, the
+// active drops' current frames drawn with the key colour transparent, each
+// drop moved, the changed rectangles reported. Run beside a plain memcpy of a
+// frame of the same size, which is what a tick cost when it copied the whole
+// background. Everything is allocated before the timed loop.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
+#include "saver/Composition.h"
 #include "saver/Drops.h"
 
 namespace {
@@ -58,21 +59,21 @@ void Tick(benchmark::State& state)
     std::array<TDrop, MaxDrops> drops;
     SeedDrops(random, drops, width, height);
 
-    const size_t bytes = background.Pixels.size() * sizeof(TPixel);
+    TDropKind kind{FramesOfStrip(stripView, Key), drops, count};
+    TDropComposer composer;
+    const TConstPixelView backgroundView = background.View();
     const TPixelView frameView = frame.View();
+    composer.Start(backgroundView, frameView);
+    size_t changedPixels = 0;
     for (auto _ : state) {
-        std::memcpy(frame.Pixels.data(), background.Pixels.data(), bytes);
-        const int active = ActiveDrops(count, width, height);
-        for (int s = 0; s < active; ++s) {
-            TDrop& d = drops[size_t(s)];
-            DrawMasked(stripView.Part(d.Frame * DropFrameSize, 0, DropFrameSize, DropFrameSize), Key, frameView, d.X,
-                       d.Y);
-            MoveDrop(d, random, width, height);
-        }
+        for (const TPixelRect& r : composer.Tick(backgroundView, frameView, std::span(&kind, 1), random))
+            changedPixels += size_t(r.Width()) * size_t(r.Height());
         benchmark::DoNotOptimize(frame.Pixels.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    // The share of the frame that a tick shows again.
+    state.counters["changed"] =
+        benchmark::Counter(double(changedPixels) / double(state.iterations()) / double(size_t(width) * size_t(height)));
 }
 
 void Memcpy(benchmark::State& state)
