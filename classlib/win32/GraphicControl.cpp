@@ -2,25 +2,26 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Handles.h"
 #include "LayoutContext.h"
 
 namespace {
-// How the parts of one repaint reach the screen (for measuring only).
-int PresentMode()
-{
-    static const int mode = [] {
-        char value[8] = {};
-        GetEnvironmentVariableA("PORTENA_PRESENT", value, sizeof value);
-        return value[0] ? value[0] - '0' : 0;
-    }();
-    return mode;
-}
+// Parts painted at once are handed to the screen in groups, one group for
+// each cell of a GridSize x GridSize grid over the control. Wine copies a
+// window's new pixels to the X server at its next look at the queue, as the
+// one rectangle that bounds everything drawn since: parts scattered over a
+// large screen would make that most of the screen every time. A look at the
+// queue after each group keeps each copy to its neighbourhood; looking after
+// every part costs more in the program than it saves the X server. On
+// Windows, where only what was drawn is composed, the look costs next to nothing.
+constexpr int GridSize = 4;
 
-void PartPainted()
+void HandOverToTheScreen()
 {
-    if (PresentMode() == 1)
-        GetQueueStatus(QS_ALLINPUT);
+    GetQueueStatus(QS_ALLINPUT);
 }
 } // namespace
 
@@ -79,9 +80,20 @@ void TGraphicControl::RepaintParts(std::span<const RECT> parts)
     POINT origin{};
     if (moved)
         SetViewportOrgEx(dc.Get(), Left(), Top(), &origin);
-    for (const RECT& part : parts) {
-        PaintPart(dc.Get(), part);
-        PartPainted();
+    std::vector<size_t> cells[GridSize * GridSize];
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const int column = std::clamp<int>(parts[i].left * GridSize / std::max(Width(), 1), 0, GridSize - 1);
+        const int row = std::clamp<int>(parts[i].top * GridSize / std::max(Height(), 1), 0, GridSize - 1);
+        cells[row * GridSize + column].push_back(i);
+    }
+    const bool several = parts.size() > 1;
+    for (const std::vector<size_t>& cell : cells) {
+        if (cell.empty())
+            continue;
+        for (size_t i : cell)
+            PaintPart(dc.Get(), parts[i]);
+        if (several)
+            HandOverToTheScreen();
     }
     if (moved)
         SetViewportOrgEx(dc.Get(), origin.x, origin.y, nullptr);
