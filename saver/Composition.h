@@ -15,18 +15,6 @@
 #include "classlib/portable/Pixels.h"
 #include "saver/Drops.h"
 
-// A rectangle of frame pixels, right and bottom edges excluded.
-struct TPixelRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
-    bool Empty() const { return Right <= Left || Bottom <= Top; }
-    bool operator==(const TPixelRect&) const = default;
-};
-
 // The drops of one sprite kind as a tick sees them.
 struct TDropKindFrames {
     TConstPixelView Frames[DropFramesPerStrip]; // each DropFrameSize square

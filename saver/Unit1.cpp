@@ -7,6 +7,7 @@
 #include "classlib/win32/Application.h"
 #include "classlib/win32/Registry.h"
 #include "classlib/win32/SystemLibrary.h"
+#include "saver/MonitorLayout.h"
 #include "settings/SettingsStore.h"
 
 TForm1* Form1 = nullptr;
@@ -36,17 +37,17 @@ TForm1::TForm1(TComponent* Owner)
     SetTop(0);
     SetLeft(0);
     SetUpSpriteKinds();
-    FBackground = std::make_unique<TBitmap>();
+    // The picture as loaded lives only until it is scaled.
+    auto picture = std::make_unique<TBitmap>();
     FBuffer = std::make_unique<TBitmap>();
-    FBackground->LoadFromResourceName(HInstance, "BACKGROUND");
+    picture->LoadFromResourceName(HInstance, "BACKGROUND");
     if (SaverMode == smSaver) {
-        SetWidth(GetSystemMetrics(SM_CXSCREEN));
-        SetHeight(GetSystemMetrics(SM_CYSCREEN));
+        CoverEveryMonitor();
         GetCursorPos(&FCursorPos);
         // A failure from here on ends the run with an error box, which wants
         // a cursor to click on: the owner gives it back as the failure unwinds.
         FHiddenCursor.emplace();
-        ScaleBackgroundToWindow();
+        ScaleBackgroundToWindow(*picture);
         for (int k = 0; k < SpriteKindCount; ++k)
             FKinds[k].Count = TSettingsStore::ReadCount(SpriteKindNames[k]);
     } else {
@@ -54,7 +55,8 @@ TForm1::TForm1(TComponent* Owner)
         GetWindowRect(HostWindow, &host);
         SetWidth(host.right - host.left);
         SetHeight(host.bottom - host.top);
-        ScaleBackgroundToWindow();
+        FMonitors = {TPixelRect{0, 0, Width(), Height()}}; // the host's window is the preview's only screen
+        ScaleBackgroundToWindow(*picture);
         for (int k = 0; k < SpriteKindCount; ++k)
             FKinds[k].Count = PreviewCount;
     }
@@ -88,16 +90,71 @@ void TForm1::SetUpSpriteKinds()
     }
 }
 
-// Once, here: every tick then only restores cells from it. The picture as
-// loaded is freed again at once.
-void TForm1::ScaleBackgroundToWindow()
+namespace {
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM monitors)
 {
+    reinterpret_cast<std::vector<TPixelRect>*>(monitors)->push_back(
+        TPixelRect{rect->left, rect->top, rect->right, rect->bottom});
+    return TRUE;
+}
+} // namespace
+
+void TForm1::CoverEveryMonitor()
+{
+    FMonitors.clear();
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&FMonitors));
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (FMonitors.size() <= 1) {
+        // One monitor: the primary display, maximized, exactly as ever.
+        SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        FMonitors = {TPixelRect{0, 0, Width(), Height()}};
+        SetWindowState(wsMaximized);
+    } else {
+        // A maximized window would cover one monitor only.
+        SetBounds(left, top, width, height);
+        SetWindowState(wsNormal);
+    }
+}
+
+// Once, here: every tick then only restores cells from it.
+void TForm1::ScaleBackgroundToWindow(const TBitmap& picture)
+{
+    auto background = std::make_unique<TBitmap>();
+    background->SetWidth(Width());
+    background->SetHeight(Height());
+    PlaceBackground(picture.View(), FMonitors, Left(), Top(), background->MutableView());
+    FBackground = std::move(background);
+}
+
+void TForm1::DisplayChanged()
+{
+    CoverEveryMonitor();
+    if (HandleAllocated() && WindowState() == wsMaximized)
+        ShowWindow(Handle(), SW_SHOWMAXIMIZED);
+    // The old frames go first: at no time more than two frames of memory.
+    Image1->Picture()->Link(nullptr);
+    FBackground.reset();
+    FBuffer = std::make_unique<TBitmap>();
     TBitmap picture;
-    picture.Assign(FBackground.get());
-    FBackground = std::make_unique<TBitmap>();
-    FBackground->SetWidth(Width());
-    FBackground->SetHeight(Height());
-    FBackground->Canvas()->StretchDraw(RECT{0, 0, Width(), Height()}, &picture);
+    picture.LoadFromResourceName(HInstance, "BACKGROUND");
+    ScaleBackgroundToWindow(picture);
+    FBuffer->SetWidth(Width());
+    FBuffer->SetHeight(Height());
+    for (int k = 0; k < SpriteKindCount; ++k)
+        SeedDrops(FRandom, FDrops[k], Width(), Height());
+    FComposer.Start(FBackground->View(), FBuffer->MutableView());
+    Image1->Picture()->Link(FBuffer.get());
+    Invalidate();
+    // The cursor may have moved with the monitors; only a move from here on ends the run.
+    GetCursorPos(&FCursorPos);
+}
+
+void TForm1::WndProc(TMessage& Message)
+{
+    if (Message.Msg == WM_DISPLAYCHANGE && SaverMode == smSaver)
+        DisplayChanged();
+    TForm::WndProc(Message);
 }
 
 void TForm1::CreateParams(TCreateParams& Params)
@@ -148,7 +205,12 @@ void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int)
 
 void TForm1::Image1MouseMove(TObject*, TShiftState, int X, int Y)
 {
-    if (SaverMode == smSaver && (X != FCursorPos.x || Y != FCursorPos.y))
+    if (SaverMode != smSaver)
+        return;
+    // The window may begin left of or above the primary monitor: compare in screen pixels.
+    POINT at{X + Image1->Left(), Y + Image1->Top()};
+    ClientToScreen(Handle(), &at);
+    if (at.x != FCursorPos.x || at.y != FCursorPos.y)
         Close();
 }
 

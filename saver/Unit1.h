@@ -51,16 +51,23 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
 
 private:
     TPublishedMethods PublishedMethods();
     void SetUpSpriteKinds();
-    void ScaleBackgroundToWindow();
+    // A full-screen run covers every monitor: the window takes the virtual
+    // screen's place and size.
+    void CoverEveryMonitor();
+    void ScaleBackgroundToWindow(const TBitmap& picture);
+    // The monitors changed during a full-screen run: cover them anew.
+    void DisplayChanged();
     bool PasswordVerifiesClose();
 
-    POINT FCursorPos{};
+    POINT FCursorPos{};                         // screen pixels
+    std::vector<TPixelRect> FMonitors;          // where the window's monitors lie, screen pixels
     std::optional<THiddenCursor> FHiddenCursor; // in a full-screen run, while no box asks for input
-    std::unique_ptr<TBitmap> FBackground;       // the picture scaled to the window, once
+    std::unique_ptr<TBitmap> FBackground;       // the picture scaled to each monitor, once
     std::unique_ptr<TBitmap> FBuffer;           // the frame, composed in place and shown by Image1
     TSpriteKind FKinds[SpriteKindCount];
     TDrop FDrops[SpriteKindCount][MaxDrops] = {};

@@ -15,6 +15,18 @@ constexpr TPixel PixelFromRgb(uint8_t r, uint8_t g, uint8_t b)
     return (TPixel(r) << 16) | (TPixel(g) << 8) | b;
 }
 
+// A rectangle of pixels, right and bottom edges excluded.
+struct TPixelRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    bool operator==(const TPixelRect&) const = default;
+};
+
 // A rectangle of pixels somewhere in memory; Stride is in pixels.
 struct TPixelView {
     TPixel* Pixels = nullptr;

@@ -25,6 +25,8 @@ public:
     unsigned BorderIcons() const { return FBorderIcons; }
     TFormStyle FormStyle() const { return FFormStyle; }
     TWindowState WindowState() const { return FWindowState; }
+    // Takes effect at the next Show.
+    void SetWindowState(TWindowState state) { FWindowState = state; }
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition position) { FPosition = position; }
     bool KeyPreview() const { return FKeyPreview; }
