@@ -9,15 +9,49 @@
 #include "LayoutContext.h"
 
 namespace {
-// Parts painted at once are handed to the screen in groups, one group for
-// each cell of a GridSize x GridSize grid over the control. Wine copies a
-// window's new pixels to the X server at its next look at the queue, as the
-// one rectangle that bounds everything drawn since: parts scattered over a
-// large screen would make that most of the screen every time. A look at the
-// queue after each group keeps each copy to its neighbourhood; looking after
-// every part costs more in the program than it saves the X server. On
-// Windows, where only what was drawn is composed, the look costs next to nothing.
-constexpr int GridSize = 4;
+// Parts painted at once reach the screen a group at a time: the parts in one
+// cell of a grid over the control, and each group is handed to the screen
+// before the next. Wine copies a window's new pixels to the X server at its
+// next look at the queue, as the one rectangle that bounds everything drawn
+// since: parts scattered over a large screen would make that most of the
+// screen each time. A cell is about a quarter of a 3840 x 2160 screen each
+// way; one of 1920 x 1080 or less is a single cell and needs no extra look.
+// On Windows, where only what was drawn is composed, a look at the queue
+// costs next to nothing.
+constexpr int CellWidth = 960;
+constexpr int CellHeight = 540;
+// Within a group, parts are painted together as the rectangle that bounds
+// them while that adds fewer pixels than this: a blit costs under Wine about
+// as much as copying that many pixels more.
+constexpr LONG PixelsWorthABlit = 32 * 1024;
+
+LONG Area(const RECT& r)
+{
+    return (r.right - r.left) * (r.bottom - r.top);
+}
+
+// Joins rectangles that are cheaper to paint as one.
+void JoinNeighbours(std::vector<RECT>& rects)
+{
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t a = 0; a < rects.size() && !joined; ++a)
+            for (size_t b = a + 1; b < rects.size() && !joined; ++b) {
+                RECT both;
+                UnionRect(&both, &rects[a], &rects[b]);
+                if (Area(both) - Area(rects[a]) - Area(rects[b]) >= PixelsWorthABlit)
+                    continue;
+                rects[a] = both;
+                rects.erase(rects.begin() + std::ptrdiff_t(b));
+                joined = true;
+            }
+    }
+}
+
+int Cells(int length, int cell)
+{
+    return std::max(1, (length + cell / 2) / cell);
+}
 
 void HandOverToTheScreen()
 {
@@ -80,18 +114,22 @@ void TGraphicControl::RepaintParts(std::span<const RECT> parts)
     POINT origin{};
     if (moved)
         SetViewportOrgEx(dc.Get(), Left(), Top(), &origin);
-    std::vector<size_t> cells[GridSize * GridSize];
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const int column = std::clamp<int>(parts[i].left * GridSize / std::max(Width(), 1), 0, GridSize - 1);
-        const int row = std::clamp<int>(parts[i].top * GridSize / std::max(Height(), 1), 0, GridSize - 1);
-        cells[row * GridSize + column].push_back(i);
-    }
-    const bool several = parts.size() > 1;
-    for (const std::vector<size_t>& cell : cells) {
-        if (cell.empty())
+    const int columns = Cells(Width(), CellWidth), rows = Cells(Height(), CellHeight);
+    std::vector<std::vector<RECT>> groups(size_t(columns) * size_t(rows));
+    for (const RECT& part : parts) {
+        if (IsRectEmpty(&part))
             continue;
-        for (size_t i : cell)
-            PaintPart(dc.Get(), parts[i]);
+        const int column = std::clamp<int>(part.left * columns / std::max(Width(), 1), 0, columns - 1);
+        const int row = std::clamp<int>(part.top * rows / std::max(Height(), 1), 0, rows - 1);
+        groups[size_t(row) * size_t(columns) + size_t(column)].push_back(part);
+    }
+    const bool several = groups.size() > 1;
+    for (std::vector<RECT>& group : groups) {
+        if (group.empty())
+            continue;
+        JoinNeighbours(group);
+        for (const RECT& rect : group)
+            PaintPart(dc.Get(), rect);
         if (several)
             HandOverToTheScreen();
     }
