@@ -5,6 +5,7 @@
 
 #include "Harness.h"
 #include "Input.h"
+#include "Screen.h"
 #include "classlib/win32/Handles.h"
 
 namespace {
@@ -13,22 +14,12 @@ const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
 const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
 
 // The whole screen's pixels, as the X server shows them.
-std::vector<COLORREF> Screen()
+std::vector<TPixel> Screen()
 {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    const TWindowDC screen(nullptr);
-    const TMemoryDC memory(CreateCompatibleDC(screen.Get()));
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const TBitmapHandle bitmap(CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const TSelectObject selected(memory.Get(), bitmap.Get());
-    BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), 0, 0, SRCCOPY);
-    return std::vector<COLORREF>(static_cast<const COLORREF*>(bits),
-                                 static_cast<const COLORREF*>(bits) + width * height);
+    return ScreenPixels({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 
-size_t Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
+size_t Differences(const std::vector<TPixel>& a, const std::vector<TPixel>& b)
 {
     size_t count = 0;
     for (size_t i = 0; i < a.size(); ++i)

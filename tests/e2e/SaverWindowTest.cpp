@@ -3,19 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "Screen.h"
 #include "classlib/portable/Pixels.h"
 #include "classlib/win32/Handles.h"
 
 namespace {
-
-// The module's own background picture, decoded.
-TDecodedPicture Background()
-{
-    const TModuleHandle module(LoadLibraryExW(Saver().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-    HRSRC resource = FindResourceW(module.Get(), L"BACKGROUND", RT_BITMAP);
-    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module.Get(), resource)));
-    return DecodeBitmapResource(std::span(data, SizeofResource(module.Get(), resource)));
-}
 
 TEST(FullScreen, CoversTheDisplayOnTopWithoutBorderShowingTheStretchedBackground)
 {
@@ -31,7 +23,7 @@ TEST(FullScreen, CoversTheDisplayOnTopWithoutBorderShowingTheStretchedBackground
     EXPECT_TRUE(window->Style & WS_POPUP);
     EXPECT_FALSE(window->Style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER | WS_DLGFRAME));
 
-    const TDecodedPicture background = Background();
+    const TDecodedPicture background = SaverBackground();
     {
         const TWindowDC screen(nullptr);
         const POINT samples[] = {

@@ -1,0 +1,34 @@
+#include "Screen.h"
+
+#include <stdexcept>
+
+#include "Harness.h"
+
+TDecodedPicture SaverBackground()
+{
+    const TModuleHandle module(LoadLibraryExW(Saver().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    HRSRC resource = FindResourceW(module.Get(), L"BACKGROUND", RT_BITMAP);
+    if (!resource)
+        throw std::runtime_error("the module has no BACKGROUND picture");
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module.Get(), resource)));
+    return DecodeBitmapResource(std::span(data, SizeofResource(module.Get(), resource)));
+}
+
+std::vector<TPixel> ScreenPixels(const RECT& area)
+{
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    const TWindowDC screen(nullptr);
+    const TMemoryDC memory(CreateCompatibleDC(screen.Get()));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const TBitmapHandle bitmap(CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap)
+        throw std::runtime_error("cannot make a bitmap for the screen");
+    const TSelectObject selected(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
+    std::vector<TPixel> pixels(static_cast<const TPixel*>(bits), static_cast<const TPixel*>(bits) + width * height);
+    for (TPixel& pixel : pixels)
+        pixel &= 0xFFFFFF; // the byte above blue, green and red is unused
+    return pixels;
+}
