@@ -7,6 +7,7 @@
 
 #include "ImportPatch.h"
 #include "RegistrySandbox.h"
+#include "ScreenPatch.h"
 #include "SaverFormFixture.h"
 #include "classlib/win32/Handles.h"
 
@@ -20,23 +21,13 @@ int CursorDisplayCount()
     return count;
 }
 
-// While patched, the primary display has the size the test gives it, and the
-// screen-sized picture with the number failScreenPicture cannot be made.
+// While patched, the screen-sized picture with the number failScreenPicture
+// cannot be made.
 int screenWidth = 0;
 int screenHeight = 0;
 int screenPictures = 0;
 int failScreenPicture = 0;
-void* originalGetSystemMetrics = nullptr;
 void* originalCreateDIBSection = nullptr;
-
-int WINAPI PatchedGetSystemMetrics(int index)
-{
-    if (index == SM_CXSCREEN)
-        return screenWidth;
-    if (index == SM_CYSCREEN)
-        return screenHeight;
-    return reinterpret_cast<decltype(&GetSystemMetrics)>(originalGetSystemMetrics)(index);
-}
 
 HBITMAP WINAPI PatchedCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                                        DWORD offset)
@@ -102,15 +93,15 @@ TEST_F(SaverCursor, AWindowThatCannotBeCreatedGivesTheCursorBack)
 // whatever the drawing needs) fails in turn, until a run starts with all of them.
 TEST_F(SaverCursor, EveryScreenSizedPictureThatCannotBeMadeGivesTheCursorBack)
 {
-    TImportPatch metrics("user32.dll", "GetSystemMetrics", reinterpret_cast<void*>(&PatchedGetSystemMetrics));
+    TScreenPatch screen({{0, 0, 1, 1}});
     TImportPatch pictures("gdi32.dll", "CreateDIBSection", reinterpret_cast<void*>(&PatchedCreateDIBSection));
-    originalGetSystemMetrics = metrics.Original();
     originalCreateDIBSection = pictures.Original();
     int failures = 0;
     for (failScreenPicture = 1; failScreenPicture < 20; ++failScreenPicture) {
         // A size of its own each time, so that no picture of an earlier round is reused.
         screenWidth = 300 + failScreenPicture;
         screenHeight = 200;
+        screen.SetMonitors({{0, 0, screenWidth, screenHeight}});
         screenPictures = 0;
         const int before = CursorDisplayCount();
         if (!StartFails()) {
