@@ -54,15 +54,6 @@ std::vector<TPixel> FullComposition(const TForm1& form, const std::array<TDrop, 
     return frame;
 }
 
-std::vector<TPixel> Pixels(const TBitmap& bitmap)
-{
-    const TConstPixelView view = bitmap.View();
-    std::vector<TPixel> pixels;
-    for (int y = 0; y < view.Height; ++y)
-        pixels.insert(pixels.end(), view.Row(y), view.Row(y) + view.Width);
-    return pixels;
-}
-
 // Empty when the pictures are the same; else how many pixels differ and the first one.
 std::string Differences(const std::vector<TPixel>& shown, const std::vector<TPixel>& expected, int width)
 {

@@ -1,9 +1,21 @@
 #pragma once
 // The saver window made by the tests themselves: as a preview inside a host
 // window of the test, or full-screen.
+#include <vector>
+
 #include "ApplicationFixture.h"
 #include "classlib/win32/Handles.h"
 #include "saver/Unit1.h"
+
+// A bitmap's pixels row after row, to compare whole pictures.
+inline std::vector<TPixel> Pixels(const TBitmap& bitmap)
+{
+    const TConstPixelView view = bitmap.View();
+    std::vector<TPixel> pixels;
+    for (int y = 0; y < view.Height; ++y)
+        pixels.insert(pixels.end(), view.Row(y), view.Row(y) + view.Width);
+    return pixels;
+}
 
 class SaverFormTest : public ApplicationTest {
 protected:

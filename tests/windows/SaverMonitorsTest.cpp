@@ -38,15 +38,6 @@ std::vector<TPixel> ExpectedBackground(const std::vector<TPixelRect>& monitors)
     return pixels;
 }
 
-std::vector<TPixel> Pixels(const TBitmap& bitmap)
-{
-    const TConstPixelView view = bitmap.View();
-    std::vector<TPixel> pixels;
-    for (int y = 0; y < view.Height; ++y)
-        pixels.insert(pixels.end(), view.Row(y), view.Row(y) + view.Width);
-    return pixels;
-}
-
 // A mouse event at a screen pixel, in the image's coordinates; true when the run ended.
 bool MoveEnds(POINT screen)
 {
