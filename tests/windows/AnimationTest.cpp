@@ -83,8 +83,9 @@ TEST_P(FramesOnTheWindow, TheWindowShowsTheFullCompositionAfterManyTicksAndAfter
         StartPreview(320, 240);
     }
     Application->MainForm()->Show();
-    Application->ProcessMessages();
     HWND window = Form1->Handle();
+    // Painted, with no message loop that could let the timer tick first.
+    UpdateWindow(window);
     const int width = Form1->Width(), height = Form1->Height();
     ASSERT_EQ(Differences(WindowPixels(window, width, height), Pixels(*Form1->Background()), width), "")
         << "the first frame";
