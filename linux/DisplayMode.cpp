@@ -141,7 +141,9 @@ Window TDisplayMode::OpenWindow()
         XSelectInput(FDisplay, window, StructureNotifyMask | ExposureMask | KeyPressMask | ButtonPressMask);
         Atom protocols[] = {FDeleteWindow};
         XSetWMProtocols(FDisplay, window, protocols, 1);
-        Xutf8SetWMProperties(FDisplay, window, "ポルテナ", "ポルテナ", nullptr, 0, nullptr, nullptr, nullptr);
+        char name[] = "portena", className[] = "Portena";
+        XClassHint classHint{name, className};
+        Xutf8SetWMProperties(FDisplay, window, "ポルテナ", "ポルテナ", nullptr, 0, nullptr, nullptr, &classHint);
         return window;
     }
     const Window window = FOptions.Target == TDrawTarget::Root ? RootTarget(FDisplay) : Window(FOptions.WindowId);

@@ -10,6 +10,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XShm.h>
 
 #include <array>
@@ -49,14 +50,21 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 class TProgram {
 public:
-    explicit TProgram(std::vector<std::string> arguments)
+    // environment: NAME=value lines added to the test's own.
+    explicit TProgram(std::vector<std::string> arguments, std::vector<std::string> environment = {})
     {
+        for (char** e = environ; *e; ++e)
+            environment.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
         arguments.insert(arguments.begin(), PORTENA_PROGRAM);
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&FPid, PORTENA_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&FPid, PORTENA_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0)
             FPid = -1;
     }
     ~TProgram()
@@ -250,25 +258,51 @@ protected:
             10s);
     }
 
-    static std::string Id(Window window)
-    {
-        char text[24];
-        std::snprintf(text, sizeof text, "0x%lx", window);
-        return text;
-    }
-
     Display* FDisplay = nullptr;
     bool FHasSharedMemory = false;
     const TExpectedFrames FExpected;
 };
 
-TEST_F(DisplayModeOnXvfb, TheWindowShowsTheFullCompositionBeforeAndAfterAResize)
+// How the window reaches the program: all three must draw on the same window.
+struct TTargetCase {
+    const char* Name;
+    std::vector<std::string> (*Arguments)(Window);
+    std::vector<std::string> (*Environment)(Window);
+};
+
+std::string Hex(Window window)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+const TTargetCase targetCases[] = {
+    {"window_id_hex",
+     [](Window w) {
+         return std::vector<std::string>{"--window-id", Hex(w)};
+     },
+     [](Window) { return std::vector<std::string>{}; }},
+    {"window_id_decimal",
+     [](Window w) {
+         return std::vector<std::string>{"-window-id", std::to_string(w)};
+     },
+     [](Window) { return std::vector<std::string>{}; }},
+    {"root_on_xscreensaver_window", [](Window) { return std::vector<std::string>{"-root"}; },
+     [](Window w) { return std::vector<std::string>{"XSCREENSAVER_WINDOW=" + Hex(w)}; }},
+};
+
+class DisplayModeDraws : public DisplayModeOnXvfb, public testing::WithParamInterface<TTargetCase> {};
+
+TEST_P(DisplayModeDraws, TheFullCompositionBeforeAndAfterAResize)
 {
     constexpr uint32_t seed = 20240611;
     constexpr int count = 32, ticks = 30;
     const Window window = MakeWindow(300, 200);
-    TProgram program({"--window-id", Id(window), "--count", std::to_string(count), "--delay", "2000", "--seed",
-                      std::to_string(seed), "--hold-after-ticks", std::to_string(ticks)});
+    std::vector<std::string> arguments = GetParam().Arguments(window);
+    for (const char* a : {"--count", "32", "--delay", "2000", "--seed", "20240611", "--hold-after-ticks", "30"})
+        arguments.emplace_back(a);
+    TProgram program(arguments, GetParam().Environment(window));
     ASSERT_GT(program.Pid(), 0);
 
     EXPECT_TRUE(Shows(window, 300, 200, FExpected.After(seed, count, {{300, 200}}, ticks))) << "at 300 x 200";
@@ -277,6 +311,112 @@ TEST_F(DisplayModeOnXvfb, TheWindowShowsTheFullCompositionBeforeAndAfterAResize)
     XSync(FDisplay, False);
     EXPECT_TRUE(Shows(window, 520, 130, FExpected.After(seed, count, {{300, 200}, {520, 130}}, ticks)))
         << "after the resize to 520 x 130";
+    EXPECT_TRUE(program.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DisplayModeDraws, testing::ValuesIn(targetCases),
+                         [](const testing::TestParamInfo<TTargetCase>& info) { return info.param.Name; });
+
+// In a window of its own it is a demo: what would end a screen saver ends it.
+struct TDemoEndCase {
+    const char* Name;
+    void (*Send)(Display*, Window);
+};
+
+void SendInput(Display* display, Window window, int type, long mask)
+{
+    XEvent event{};
+    event.type = type;
+    if (type == KeyPress) {
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.keycode = XKeysymToKeycode(display, XK_space);
+        event.xkey.same_screen = True;
+    } else {
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+    }
+    XSendEvent(display, window, True, mask, &event);
+    XFlush(display);
+}
+
+const TDemoEndCase demoEndCases[] = {
+    {"key", [](Display* d, Window w) { SendInput(d, w, KeyPress, KeyPressMask); }},
+    {"click", [](Display* d, Window w) { SendInput(d, w, ButtonPress, ButtonPressMask); }},
+    {"close",
+     [](Display* d, Window w) {
+         XEvent event{};
+         event.xclient.type = ClientMessage;
+         event.xclient.window = w;
+         event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+         event.xclient.format = 32;
+         event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+         XSendEvent(d, w, False, NoEventMask, &event);
+         XFlush(d);
+     }},
+};
+
+class DisplayModeDemo : public DisplayModeOnXvfb, public testing::WithParamInterface<TDemoEndCase> {
+protected:
+    // The program's own top-level window, found by its class.
+    Window FindOwnWindow()
+    {
+        Window found = 0;
+        WaitUntil(
+            [&] {
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+                    return false;
+                for (unsigned i = 0; i < count && !found; ++i) {
+                    XClassHint hint{};
+                    XWindowAttributes a{};
+                    if (XGetClassHint(FDisplay, children[i], &hint)) {
+                        if (std::string(hint.res_name) == "portena" &&
+                            XGetWindowAttributes(FDisplay, children[i], &a) && a.map_state == IsViewable)
+                            found = children[i];
+                        XFree(hint.res_name);
+                        XFree(hint.res_class);
+                    }
+                }
+                if (children)
+                    XFree(children);
+                return found != 0;
+            },
+            10s);
+        return found;
+    }
+};
+
+TEST_P(DisplayModeDemo, EndsWithExitZero)
+{
+    TProgram program({"--window", "--delay", "10000"});
+    ASSERT_GT(program.Pid(), 0);
+    const Window window = FindOwnWindow();
+    ASSERT_NE(window, Window(0)) << "no window of class portena";
+    ASSERT_TRUE(ShowsAnything(window, 640, 480));
+    GetParam().Send(FDisplay, window);
+    const std::optional<int> status = program.WaitForExit(5s);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, DisplayModeDemo, testing::ValuesIn(demoEndCases),
+                         [](const testing::TestParamInfo<TDemoEndCase>& info) { return info.param.Name; });
+
+TEST_F(DisplayModeOnXvfb, InputOnAWindowItWasGivenIsNotItsBusiness)
+{
+    const Window window = MakeWindow(200, 150);
+    XSelectInput(FDisplay, window, KeyPressMask | ButtonPressMask);
+    TProgram program({"--window-id", Hex(window), "--delay", "10000"});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(ShowsAnything(window, 200, 150));
+    SendInput(FDisplay, window, KeyPress, KeyPressMask);
+    SendInput(FDisplay, window, ButtonPress, ButtonPressMask);
+    XSync(FDisplay, False);
+    // It would have ended at once; nothing to poll for while it must stay.
+    std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(program.Running());
 }
 
@@ -290,7 +430,7 @@ class DisplayModeStops : public DisplayModeOnXvfb, public testing::WithParamInte
 TEST_P(DisplayModeStops, AtOnceWithExitZeroAndNoSegmentLeft)
 {
     const Window window = MakeWindow(400, 300);
-    TProgram program({"--window-id", Id(window), "--count", "32", "--delay", "10000"});
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "10000"});
     ASSERT_GT(program.Pid(), 0);
     ASSERT_TRUE(ShowsAnything(window, 400, 300));
     EXPECT_EQ(SegmentsMadeBy(program.Pid()), FHasSharedMemory ? 1 : 0) << "while it runs";
@@ -313,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, DisplayModeStops,
 TEST_F(DisplayModeOnXvfb, AWindowDestroyedUnderItThenSigtermEndsItCleanly)
 {
     const Window window = MakeWindow(400, 300);
-    TProgram program({"--window-id", Id(window), "--count", "32", "--delay", "5000"});
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "5000"});
     ASSERT_GT(program.Pid(), 0);
     ASSERT_TRUE(ShowsAnything(window, 400, 300));
 
