@@ -197,9 +197,14 @@ void TDisplayMode::DrawFps()
     ++FFpsTicks;
     const TClock::time_point now = TClock::now();
     const double seconds = std::chrono::duration<double>(now - FFpsSince).count();
-    if (seconds >= 1 || FFpsText.empty()) {
+    if (FFpsText.empty()) {
+        // A figure over the first tick alone would say little.
+        FFpsText = " -- fps ";
+        FFpsSince = now;
+        FFpsTicks = 0;
+    } else if (seconds >= 1) {
         char text[32];
-        std::snprintf(text, sizeof text, " %.1f fps ", seconds > 0 ? FFpsTicks / seconds : 0.0);
+        std::snprintf(text, sizeof text, " %.1f fps ", FFpsTicks / seconds);
         FFpsText = text;
         FFpsSince = now;
         FFpsTicks = 0;

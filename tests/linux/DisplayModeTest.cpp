@@ -478,4 +478,19 @@ TEST_F(DisplayModeOnXvfb, AWindowIdThatNamesNoWindowIsAClearError)
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << ExitDescription(status);
 }
 
+TEST(DisplayModeCommandLine, AnUnknownOptionPrintsTheUsageToStandardErrorAndExitsWithOne)
+{
+    // Standard error into the pipe, standard output away: the usage must be on the former.
+    FILE* run = popen(PORTENA_PROGRAM " --speed 3 2>&1 >/dev/null; echo \"exit $?\"", "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, run))
+        output += chunk;
+    pclose(run);
+    EXPECT_NE(output.find("unknown option \"--speed\""), std::string::npos) << output;
+    EXPECT_NE(output.find("usage: portena"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
+}
+
 } // namespace
