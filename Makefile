@@ -1,7 +1,8 @@
 # make run   - set everything up, build, and run the saver full-screen under Wine
 # make test  - set everything up, check the layout of the sources, build everything, and run every test
 # make format-check - every tracked *.cpp and *.h as the checked-in .clang-format lays it out
-# make build - build both .scr files
+# make build - build both .scr files and the X11 display mode (build/dist/linux/portena)
+# make install-linux PREFIX=... - install the display mode, its settings file and manual page (default /usr/local)
 # make dist  - build/dist/ポルテナ-1.1.0.zip: both modules and a read-me
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's
@@ -12,7 +13,7 @@ JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64
+.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 install-linux
 
 setup:
 	@tools/install-packages
@@ -22,6 +23,10 @@ build/native/CMakeCache.txt: | setup
 build/win%/CMakeCache.txt: | setup
 	cmake -S . -B build/win$* -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win$*) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win$*
 
+# The display mode as it is installed: its own tree, without sanitizers.
+build/linux/CMakeCache.txt: | setup
+	cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/linux
+
 tree-native: build/native/CMakeCache.txt
 	cmake --build build/native -j$(JOBS)
 tree-win32: build/win32/CMakeCache.txt
@@ -29,10 +34,20 @@ tree-win32: build/win32/CMakeCache.txt
 tree-win64: build/win64/CMakeCache.txt
 	cmake --build build/win64 -j$(JOBS)
 
-build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt
+build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt build/linux/CMakeCache.txt
 	cmake --build build/win32 -j$(JOBS) --target saver
 	cmake --build build/win64 -j$(JOBS) --target saver
-	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr
+	cmake --build build/linux -j$(JOBS) --target portena
+	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr build/dist/linux/portena
+
+PREFIX ?= /usr/local
+install-linux: build/linux/CMakeCache.txt
+	cmake --build build/linux -j$(JOBS) --target portena
+	install -D -m 755 build/dist/linux/portena $(DESTDIR)$(PREFIX)/libexec/xscreensaver/portena
+	install -D -m 644 linux/portena.xml $(DESTDIR)$(PREFIX)/share/xscreensaver/config/portena.xml
+	install -D -m 644 linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6
+	@echo "Add this line to the programs: list in ~/.xscreensaver:"
+	@echo '  "ポルテナ"  $(PREFIX)/libexec/xscreensaver/portena --root  \n\'
 
 format-check: | setup
 	@tools/format-check

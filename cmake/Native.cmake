@@ -8,7 +8,10 @@ if(PORTENA_SANITIZE)
 endif()
 
 find_package(GTest REQUIRED)
+# The X11 display mode: the same core behind a second front.
+add_subdirectory(linux)
 add_subdirectory(tests/native)
+add_subdirectory(tests/linux)
 add_subdirectory(tests/tools)
 # Fuzz targets: each corpus runs once as a test here; make fuzz runs libFuzzer.
 add_subdirectory(fuzz)

@@ -1,0 +1,304 @@
+#include "linux/DisplayMode.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "classlib/portable/Exception.h"
+#include "linux/DropScene.h"
+#include "linux/FrameImage.h"
+#include "linux/Pictures.h"
+#include "linux/StopSignals.h"
+#include "linux/XErrors.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+struct TDisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using TDisplayOwner = std::unique_ptr<Display, TDisplayCloser>;
+
+class TGcOwner {
+public:
+    TGcOwner(Display* display, Drawable drawable) : FDisplay(display), FGc(XCreateGC(display, drawable, 0, nullptr)) {}
+    ~TGcOwner() { XFreeGC(FDisplay, FGc); }
+    TGcOwner(const TGcOwner&) = delete;
+    TGcOwner& operator=(const TGcOwner&) = delete;
+    GC Get() const { return FGc; }
+
+private:
+    Display* FDisplay;
+    GC FGc;
+};
+
+std::string Hex(unsigned long id)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lx", id);
+    return text;
+}
+
+// Where --root draws: XScreenSaver names its own window in the environment.
+Window RootTarget(Display* display)
+{
+    if (const char* named = std::getenv("XSCREENSAVER_WINDOW")) {
+        if (const std::optional<unsigned long> id = ReadWindowId(named))
+            return Window(*id);
+        throw Exception(std::string("XSCREENSAVER_WINDOW \"") + named + "\" is not a window id");
+    }
+    return DefaultRootWindow(display);
+}
+
+class TDisplayMode {
+public:
+    TDisplayMode(const TDisplayModeOptions& options, Display* display);
+    ~TDisplayMode();
+    TDisplayMode(const TDisplayMode&) = delete;
+    TDisplayMode& operator=(const TDisplayMode&) = delete;
+
+    void Run(const TStopSignals& signals);
+
+private:
+    Window OpenWindow();
+    void Resize(int width, int height);
+    void PutWholeFrame();
+    void Tick();
+    void DrawFps();
+    void Handle(const XEvent& event);
+    void NoteErrors();
+    bool Animating() const;
+
+    const TDisplayModeOptions FOptions;
+    Display* FDisplay;
+    const bool FOwnWindow;
+    const TDisplayModePictures FPictures;
+    const TDropKindFrames FFrames;
+    TDropScene FScene;
+    Atom FDeleteWindow;
+    Window FWindow;
+    Visual* FVisual = nullptr;
+    int FDepth = 0;
+    TGcOwner FGc;
+    TGcOwner FTextGc;
+    std::unique_ptr<TFrameImage> FImage;
+    int FWidth = 0, FHeight = 0;
+    int FTicksAtThisSize = 0;
+    bool FWindowGone = false;
+    bool FEnded = false;
+    TClock::time_point FFpsSince = TClock::now();
+    int FFpsTicks = 0;
+    std::string FFpsText;
+};
+
+TDisplayMode::TDisplayMode(const TDisplayModeOptions& options, Display* display)
+    : FOptions(options), FDisplay(display), FOwnWindow(options.Target == TDrawTarget::OwnWindow),
+      FPictures(DecodeDisplayModePictures()),
+      FFrames(FramesOfStrip(TConstPixelView(FPictures.SweatStrip.Pixels.data(), FPictures.SweatStrip.Width,
+                                            FPictures.SweatStrip.Height, FPictures.SweatStrip.Width),
+                            FPictures.SweatStrip.Pixels.at(0))),
+      FScene(TConstPixelView(FPictures.Background.Pixels.data(), FPictures.Background.Width,
+                             FPictures.Background.Height, FPictures.Background.Width),
+             FFrames, options.Count, options.Seed.value_or(static_cast<uint32_t>(std::time(nullptr)))),
+      FDeleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False)), FWindow(OpenWindow()), FGc(display, FWindow),
+      FTextGc(display, FWindow)
+{
+    XSetForeground(FDisplay, FTextGc.Get(), WhitePixel(FDisplay, DefaultScreen(FDisplay)));
+    XSetBackground(FDisplay, FTextGc.Get(), BlackPixel(FDisplay, DefaultScreen(FDisplay)));
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(FDisplay, FWindow, &attributes);
+    FVisual = attributes.visual;
+    FDepth = attributes.depth;
+    Resize(attributes.width, attributes.height);
+    if (FOwnWindow)
+        XMapRaised(FDisplay, FWindow);
+}
+
+TDisplayMode::~TDisplayMode()
+{
+    FImage.reset();
+    if (FOwnWindow && !FWindowGone)
+        XDestroyWindow(FDisplay, FWindow);
+    XSync(FDisplay, False);
+}
+
+Window TDisplayMode::OpenWindow()
+{
+    if (FOwnWindow) {
+        const int screen = DefaultScreen(FDisplay);
+        const Window window = XCreateSimpleWindow(FDisplay, RootWindow(FDisplay, screen), 0, 0, 640, 480, 0,
+                                                  BlackPixel(FDisplay, screen), BlackPixel(FDisplay, screen));
+        XSelectInput(FDisplay, window, StructureNotifyMask | ExposureMask | KeyPressMask | ButtonPressMask);
+        Atom protocols[] = {FDeleteWindow};
+        XSetWMProtocols(FDisplay, window, protocols, 1);
+        char name[] = "portena", className[] = "Portena";
+        XClassHint classHint{name, className};
+        Xutf8SetWMProperties(FDisplay, window, "ポルテナ", "ポルテナ", nullptr, 0, nullptr, nullptr, &classHint);
+        return window;
+    }
+    const Window window = FOptions.Target == TDrawTarget::Root ? RootTarget(FDisplay) : Window(FOptions.WindowId);
+    XWindowAttributes attributes{};
+    TakeXErrors();
+    if (!XGetWindowAttributes(FDisplay, window, &attributes) || TakeXErrors().Count > 0)
+        throw Exception("there is no window " + Hex(window));
+    // Input on a window that XScreenSaver gives us is its business; only
+    // the size and the exposures are ours.
+    XSelectInput(FDisplay, window, StructureNotifyMask | ExposureMask);
+    return window;
+}
+
+void TDisplayMode::Resize(int width, int height)
+{
+    // The old frame goes first: never two of them in memory.
+    FImage.reset();
+    FImage = std::make_unique<TFrameImage>(FDisplay, FVisual, FDepth, width, height, true);
+    FWidth = width;
+    FHeight = height;
+    FScene.Resize(FImage->View());
+    FTicksAtThisSize = 0;
+    PutWholeFrame();
+}
+
+void TDisplayMode::PutWholeFrame()
+{
+    if (!FWindowGone)
+        FImage->Put(FWindow, FGc.Get(), TPixelRect{0, 0, FWidth, FHeight});
+}
+
+bool TDisplayMode::Animating() const
+{
+    return !FWindowGone && !(FOptions.HoldAfterTicks && FTicksAtThisSize >= *FOptions.HoldAfterTicks);
+}
+
+void TDisplayMode::Tick()
+{
+    for (const TPixelRect& changed : FScene.Tick(FImage->View()))
+        FImage->Put(FWindow, FGc.Get(), changed);
+    ++FTicksAtThisSize;
+    if (FOptions.ShowFps)
+        DrawFps();
+    // The server reads a shared frame when it gets to the request: the next
+    // tick may draw into it only once it has.
+    XSync(FDisplay, False);
+}
+
+void TDisplayMode::DrawFps()
+{
+    ++FFpsTicks;
+    const TClock::time_point now = TClock::now();
+    const double seconds = std::chrono::duration<double>(now - FFpsSince).count();
+    if (FFpsText.empty()) {
+        // A figure over the first tick alone would say little.
+        FFpsText = " -- fps ";
+        FFpsSince = now;
+        FFpsTicks = 0;
+    } else if (seconds >= 1) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %.1f fps ", FFpsTicks / seconds);
+        FFpsText = text;
+        FFpsSince = now;
+        FFpsTicks = 0;
+    }
+    XDrawImageString(FDisplay, FWindow, FTextGc.Get(), 8, 20, FFpsText.data(), int(FFpsText.size()));
+}
+
+void TDisplayMode::Handle(const XEvent& event)
+{
+    switch (event.type) {
+    case ConfigureNotify:
+        if (event.xconfigure.window == FWindow && !FWindowGone &&
+            (event.xconfigure.width != FWidth || event.xconfigure.height != FHeight))
+            Resize(event.xconfigure.width, event.xconfigure.height);
+        break;
+    case Expose:
+        if (event.xexpose.window == FWindow && event.xexpose.count == 0)
+            PutWholeFrame();
+        break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == FWindow) {
+            FWindowGone = true;
+            FEnded = FOwnWindow;
+        }
+        break;
+    case KeyPress:
+    case ButtonPress:
+        FEnded = FOwnWindow;
+        break;
+    case ClientMessage:
+        if (FOwnWindow && Atom(event.xclient.data.l[0]) == FDeleteWindow)
+            FEnded = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// A window destroyed under us shows as an error on the next request that
+// names it; from then on there is nothing to draw on until the stop signal.
+void TDisplayMode::NoteErrors()
+{
+    const TXErrorRecord errors = TakeXErrors();
+    if (errors.Count > 0 && (errors.LastCode == BadWindow || errors.LastCode == BadDrawable) &&
+        errors.LastResource == FWindow)
+        FWindowGone = true;
+}
+
+void TDisplayMode::Run(const TStopSignals& signals)
+{
+    const auto delay = std::chrono::microseconds(FOptions.DelayMicroseconds);
+    TClock::time_point next = TClock::now() + delay;
+    while (!FEnded && !signals.Raised()) {
+        while (!FEnded && XPending(FDisplay) > 0) {
+            XEvent event;
+            XNextEvent(FDisplay, &event);
+            Handle(event);
+        }
+        NoteErrors();
+        if (FEnded || signals.Raised())
+            break;
+        const TClock::time_point now = TClock::now();
+        if (Animating() && now >= next) {
+            Tick();
+            NoteErrors();
+            next = std::max(next + delay, now);
+            continue;
+        }
+        pollfd watched[] = {{ConnectionNumber(FDisplay), POLLIN, 0}, {signals.ReadEnd(), POLLIN, 0}};
+        timespec timeout{};
+        const timespec* wait = nullptr; // nothing to draw: only an event or a signal wakes it
+        if (Animating()) {
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count();
+            timeout.tv_sec = time_t(left / 1000000000);
+            timeout.tv_nsec = long(left % 1000000000);
+            wait = &timeout;
+        }
+        if (ppoll(watched, 2, wait, nullptr) < 0 && errno != EINTR)
+            throw Exception("cannot wait for the display");
+    }
+}
+
+} // namespace
+
+int RunDisplayMode(const TDisplayModeOptions& options)
+{
+    const TStopSignals signals;
+    RecordXErrors();
+    const TDisplayOwner display(XOpenDisplay(nullptr));
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        throw Exception(std::string("cannot open the display \"") + (name ? name : "") + "\"");
+    }
+    TDisplayMode mode(options, display.get());
+    mode.Run(signals);
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "linux/Options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "saver/Drops.h"
+
+namespace {
+
+// A whole decimal number with an optional minus sign, nothing around it.
+std::optional<int64_t> ReadDecimal(std::string_view text, bool& tooLarge)
+{
+    tooLarge = false;
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::result_out_of_range && stop == end) {
+        tooLarge = true;
+        return text.starts_with('-') ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<unsigned long> ReadWindowId(std::string_view text)
+{
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+    if (text.empty() || error != std::errc() || stop != end || value == 0)
+        return std::nullopt;
+    return value;
+}
+
+TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> arguments)
+{
+    TDisplayModeOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        std::string_view name = argument;
+        if (name.starts_with("--"))
+            name.remove_prefix(2);
+        else if (name.starts_with('-'))
+            name.remove_prefix(1);
+        else
+            return {std::nullopt, "unexpected argument \"" + std::string(argument) + "\""};
+
+        if (name == "root") {
+            options.Target = TDrawTarget::Root;
+            continue;
+        }
+        if (name == "window") {
+            options.Target = TDrawTarget::OwnWindow;
+            continue;
+        }
+        if (name == "fps") {
+            options.ShowFps = true;
+            continue;
+        }
+        if (name != "window-id" && name != "count" && name != "delay" && name != "seed" && name != "hold-after-ticks")
+            return {std::nullopt, "unknown option \"" + std::string(argument) + "\""};
+
+        if (i + 1 >= arguments.size())
+            return {std::nullopt, std::string(argument) + " needs a value"};
+        const std::string_view value = arguments[++i];
+        const auto bad = [&](std::string_view what) {
+            return TOptionsOrError{std::nullopt,
+                                   std::string(argument) + " \"" + std::string(value) + "\": " + std::string(what)};
+        };
+        if (name == "window-id") {
+            const std::optional<unsigned long> id = ReadWindowId(value);
+            if (!id)
+                return bad("not a window id (decimal, or hex after 0x)");
+            options.Target = TDrawTarget::WindowId;
+            options.WindowId = *id;
+            continue;
+        }
+        bool tooLarge = false;
+        const std::optional<int64_t> number = ReadDecimal(value, tooLarge);
+        if (!number)
+            return bad("not a whole number");
+        if (name == "count") {
+            options.Count = int(std::clamp<int64_t>(*number, 1, MaxDrops));
+        } else if (name == "delay") {
+            if (tooLarge || *number < 0 || *number > MaxDelayMicroseconds)
+                return bad("the delay is 0 to " + std::to_string(MaxDelayMicroseconds) + " microseconds");
+            options.DelayMicroseconds = int(*number);
+        } else if (name == "seed") {
+            if (tooLarge || *number < 0 || *number > std::numeric_limits<uint32_t>::max())
+                return bad("the seed is 0 to 4294967295");
+            options.Seed = uint32_t(*number);
+        } else {
+            if (tooLarge || *number < 1 || *number > std::numeric_limits<int>::max())
+                return bad("not a positive number of ticks");
+            options.HoldAfterTicks = int(*number);
+        }
+    }
+    return {options, {}};
+}
+
+std::string DisplayModeUsage(std::string_view program)
+{
+    const std::string name(program);
+    return "usage: " + name +
+           " [options]\n"
+           "  --window          draw in a window of its own, ended by a key, a click or a close (the default)\n"
+           "  --root            draw on $XSCREENSAVER_WINDOW, else on the root window\n"
+           "  --window-id ID    draw on the window ID (decimal, or hex after 0x)\n"
+           "  --count N         the number of drops, 1 to " +
+           std::to_string(MaxDrops) + " (default " + std::to_string(DefaultDropCount) +
+           ")\n"
+           "  --delay US        microseconds between frames (default " +
+           std::to_string(DefaultDelayMicroseconds) +
+           ")\n"
+           "  --fps             show the frames per second\n"
+           "Options take one dash or two.\n";
+}

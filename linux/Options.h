@@ -1,0 +1,48 @@
+#pragma once
+// The command line of the X11 display mode, as XScreenSaver starts its display
+// modes: where to draw, how many drops, how fast. Portable, so that it is
+// tested natively without a display.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class TDrawTarget {
+    OwnWindow, // a window of its own, ended by a key, a click or a close (a demo)
+    Root,      // $XSCREENSAVER_WINDOW, else the root window
+    WindowId,  // a window that someone else made
+};
+
+constexpr int DefaultDropCount = 4;
+constexpr int DefaultDelayMicroseconds = 100000; // ten frames a second
+constexpr int MaxDelayMicroseconds = 60000000;
+
+struct TDisplayModeOptions {
+    TDrawTarget Target = TDrawTarget::OwnWindow;
+    unsigned long WindowId = 0; // with TDrawTarget::WindowId
+    int Count = DefaultDropCount;
+    int DelayMicroseconds = DefaultDelayMicroseconds;
+    bool ShowFps = false;
+    // For tests, left out of the usage: a fixed seed instead of the clock,
+    // and a frame held after this many ticks so that it can be read back.
+    std::optional<uint32_t> Seed;
+    std::optional<int> HoldAfterTicks;
+    bool operator==(const TDisplayModeOptions&) const = default;
+};
+
+struct TOptionsOrError {
+    std::optional<TDisplayModeOptions> Options;
+    std::string Error; // what was wrong, when Options is empty
+};
+
+// The arguments after the program's name. Options take one or two dashes;
+// a value is the next argument. The last of --root, --window and
+// --window-id wins; the count is clamped to 1..MaxDrops.
+TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> arguments);
+
+// An X window id as XScreenSaver writes one: decimal, or hex after 0x; never 0.
+std::optional<unsigned long> ReadWindowId(std::string_view text);
+
+// The usage text, for standard error.
+std::string DisplayModeUsage(std::string_view program);

@@ -1,0 +1,19 @@
+#pragma once
+// The pictures that the build draws, linked into the program: the same
+// background and sweat-drop strip as the Windows module's resources.
+#include <cstdint>
+#include <span>
+
+#include "classlib/portable/Pixels.h"
+
+// The BMP files as the build wrote them (generated sources).
+std::span<const uint8_t> BackgroundBmpFile();
+std::span<const uint8_t> SweatBmpFile();
+
+struct TDisplayModePictures {
+    TDecodedPicture Background;
+    TDecodedPicture SweatStrip; // six frames side by side; its top-left pixel is the key colour
+};
+
+// Throws Exception if a picture does not decode (a broken build).
+TDisplayModePictures DecodeDisplayModePictures();

@@ -1,0 +1,496 @@
+// The built display mode on an Xvfb of the test's own (tests/linux/with-xvfb),
+// drawing on a window that the test makes, as XScreenSaver would pass it.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Before Xlib, whose None and Bool macros would break it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XShm.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linux/Pictures.h"
+#include "saver/Composition.h"
+#include "saver/Drops.h"
+#include "saver/MonitorLayout.h"
+#include "saver/Random.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+// Polls until done() or the time is up; true if done.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const TClock::time_point end = TClock::now() + limit;
+    while (!done()) {
+        if (TClock::now() > end)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class TProgram {
+public:
+    // environment: NAME=value lines added to the test's own.
+    explicit TProgram(std::vector<std::string> arguments, std::vector<std::string> environment = {})
+    {
+        for (char** e = environ; *e; ++e)
+            environment.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        arguments.insert(arguments.begin(), PORTENA_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&FPid, PORTENA_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0)
+            FPid = -1;
+    }
+    ~TProgram()
+    {
+        if (FPid > 0 && !FStatus) {
+            kill(FPid, SIGKILL);
+            waitpid(FPid, nullptr, 0);
+        }
+    }
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    pid_t Pid() const { return FPid; }
+    bool Running()
+    {
+        Poll();
+        return !FStatus;
+    }
+    // The wait status once it ended within the limit.
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
+    {
+        WaitUntil([this] { return !Running(); }, limit);
+        return FStatus;
+    }
+
+private:
+    void Poll()
+    {
+        int status = 0;
+        if (!FStatus && FPid > 0 && waitpid(FPid, &status, WNOHANG) == FPid)
+            FStatus = status;
+    }
+    pid_t FPid = -1;
+    std::optional<int> FStatus;
+};
+
+// Shared-memory segments that the process made and that are still there.
+int SegmentsMadeBy(pid_t pid)
+{
+    FILE* listing = popen("ipcs -m -p", "r");
+    if (!listing)
+        return -1;
+    int count = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, listing)) {
+        std::istringstream fields(line);
+        std::string shmid, owner;
+        long creator = 0;
+        if (fields >> shmid >> owner >> creator && creator == pid)
+            ++count;
+    }
+    pclose(listing);
+    return count;
+}
+
+std::string ExitDescription(std::optional<int> status)
+{
+    if (!status)
+        return "still running";
+    if (WIFEXITED(*status))
+        return "exit " + std::to_string(WEXITSTATUS(*status));
+    if (WIFSIGNALED(*status))
+        return "killed by signal " + std::to_string(WTERMSIG(*status));
+    return "status " + std::to_string(*status);
+}
+
+// What the window must show, from scratch with the portable core: for each
+// size in turn the drops reseeded from the one generator, ticks - 1 moves,
+// then the background and every active drop in slot order; the last tick's
+// moves are made before the next size.
+class TExpectedFrames {
+public:
+    TExpectedFrames()
+        : FPictures(DecodeDisplayModePictures()),
+          FFrames(FramesOfStrip(TConstPixelView(FPictures.SweatStrip.Pixels.data(), FPictures.SweatStrip.Width,
+                                                FPictures.SweatStrip.Height, FPictures.SweatStrip.Width),
+                                FPictures.SweatStrip.Pixels.at(0)))
+    {
+    }
+
+    std::vector<TPixel> After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes, int ticks) const
+    {
+        TRandom random;
+        random.Seed(seed);
+        std::array<TDrop, MaxDrops> slots{};
+        std::vector<TPixel> frame;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const int width = sizes[i][0], height = sizes[i][1];
+            const int active = ActiveDrops(count, width, height);
+            SeedDrops(random, slots, width, height);
+            for (int t = 0; t < ticks - 1; ++t)
+                for (int s = 0; s < active; ++s)
+                    MoveDrop(slots[size_t(s)], random, width, height);
+            if (i + 1 < sizes.size()) {
+                for (int s = 0; s < active; ++s)
+                    MoveDrop(slots[size_t(s)], random, width, height);
+                continue;
+            }
+            frame.assign(size_t(width) * size_t(height), 0);
+            const TPixelView view{frame.data(), width, height, width};
+            const TPixelRect screen{0, 0, width, height};
+            PlaceBackground(TConstPixelView(FPictures.Background.Pixels.data(), FPictures.Background.Width,
+                                            FPictures.Background.Height, FPictures.Background.Width),
+                            std::span(&screen, 1), 0, 0, view);
+            for (int s = 0; s < active; ++s) {
+                const TDrop& d = slots[size_t(s)];
+                DrawMasked(FFrames.Frames[d.Frame], FFrames.Key, view, d.X, d.Y);
+            }
+        }
+        return frame;
+    }
+
+private:
+    TDisplayModePictures FPictures;
+    TDropKindFrames FFrames;
+};
+
+class DisplayModeOnXvfb : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(FDisplay, nullptr) << "no display; run under tests/linux/with-xvfb";
+        int event = 0, error = 0;
+        FHasSharedMemory = XShmQueryExtension(FDisplay) && XQueryExtension(FDisplay, "MIT-SHM", &event, &event, &error);
+    }
+    void TearDown() override
+    {
+        if (FDisplay)
+            XCloseDisplay(FDisplay);
+    }
+
+    Window MakeWindow(int width, int height)
+    {
+        const int screen = DefaultScreen(FDisplay);
+        const Window window = XCreateSimpleWindow(FDisplay, RootWindow(FDisplay, screen), 0, 0, unsigned(width),
+                                                  unsigned(height), 0, 0, BlackPixel(FDisplay, screen));
+        XMapRaised(FDisplay, window);
+        XSync(FDisplay, False);
+        WaitUntil(
+            [&] {
+                XWindowAttributes a{};
+                return XGetWindowAttributes(FDisplay, window, &a) && a.map_state == IsViewable;
+            },
+            5s);
+        return window;
+    }
+
+    std::vector<TPixel> Read(Window window, int width, int height)
+    {
+        std::vector<TPixel> pixels;
+        XImage* image = XGetImage(FDisplay, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (!image)
+            return pixels;
+        pixels.reserve(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(TPixel(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    // True once the window shows expected; otherwise says where it differs.
+    testing::AssertionResult Shows(Window window, int width, int height, const std::vector<TPixel>& expected)
+    {
+        std::vector<TPixel> seen;
+        if (WaitUntil(
+                [&] {
+                    seen = Read(window, width, height);
+                    return seen == expected;
+                },
+                10s))
+            return testing::AssertionSuccess();
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < seen.size() && i < expected.size(); ++i)
+            if (seen[i] != expected[i] && differing++ == 0)
+                first = i;
+        return testing::AssertionFailure() << differing << " of " << expected.size() << " pixels differ, the first at ("
+                                           << first % size_t(width) << ", " << first / size_t(width) << ")";
+    }
+
+    bool ShowsAnything(Window window, int width, int height)
+    {
+        return WaitUntil(
+            [&] {
+                for (TPixel p : Read(window, width, height))
+                    if (p != 0)
+                        return true;
+                return false;
+            },
+            10s);
+    }
+
+    Display* FDisplay = nullptr;
+    bool FHasSharedMemory = false;
+    const TExpectedFrames FExpected;
+};
+
+// How the window reaches the program: all three must draw on the same window.
+struct TTargetCase {
+    const char* Name;
+    std::vector<std::string> (*Arguments)(Window);
+    std::vector<std::string> (*Environment)(Window);
+};
+
+std::string Hex(Window window)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
+}
+
+const TTargetCase targetCases[] = {
+    {"window_id_hex",
+     [](Window w) {
+         return std::vector<std::string>{"--window-id", Hex(w)};
+     },
+     [](Window) { return std::vector<std::string>{}; }},
+    {"window_id_decimal",
+     [](Window w) {
+         return std::vector<std::string>{"-window-id", std::to_string(w)};
+     },
+     [](Window) { return std::vector<std::string>{}; }},
+    {"root_on_xscreensaver_window", [](Window) { return std::vector<std::string>{"-root"}; },
+     [](Window w) { return std::vector<std::string>{"XSCREENSAVER_WINDOW=" + Hex(w)}; }},
+};
+
+class DisplayModeDraws : public DisplayModeOnXvfb, public testing::WithParamInterface<TTargetCase> {};
+
+TEST_P(DisplayModeDraws, TheFullCompositionBeforeAndAfterAResize)
+{
+    constexpr uint32_t seed = 20240611;
+    constexpr int count = 32, ticks = 30;
+    const Window window = MakeWindow(300, 200);
+    std::vector<std::string> arguments = GetParam().Arguments(window);
+    for (const char* a : {"--count", "32", "--delay", "2000", "--seed", "20240611", "--hold-after-ticks", "30"})
+        arguments.emplace_back(a);
+    TProgram program(arguments, GetParam().Environment(window));
+    ASSERT_GT(program.Pid(), 0);
+
+    EXPECT_TRUE(Shows(window, 300, 200, FExpected.After(seed, count, {{300, 200}}, ticks))) << "at 300 x 200";
+
+    XResizeWindow(FDisplay, window, 520, 130);
+    XSync(FDisplay, False);
+    EXPECT_TRUE(Shows(window, 520, 130, FExpected.After(seed, count, {{300, 200}, {520, 130}}, ticks)))
+        << "after the resize to 520 x 130";
+    EXPECT_TRUE(program.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DisplayModeDraws, testing::ValuesIn(targetCases),
+                         [](const testing::TestParamInfo<TTargetCase>& info) { return info.param.Name; });
+
+// In a window of its own it is a demo: what would end a screen saver ends it.
+struct TDemoEndCase {
+    const char* Name;
+    void (*Send)(Display*, Window);
+};
+
+void SendInput(Display* display, Window window, int type, long mask)
+{
+    XEvent event{};
+    event.type = type;
+    if (type == KeyPress) {
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.keycode = XKeysymToKeycode(display, XK_space);
+        event.xkey.same_screen = True;
+    } else {
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+    }
+    XSendEvent(display, window, True, mask, &event);
+    XFlush(display);
+}
+
+const TDemoEndCase demoEndCases[] = {
+    {"key", [](Display* d, Window w) { SendInput(d, w, KeyPress, KeyPressMask); }},
+    {"click", [](Display* d, Window w) { SendInput(d, w, ButtonPress, ButtonPressMask); }},
+    {"close",
+     [](Display* d, Window w) {
+         XEvent event{};
+         event.xclient.type = ClientMessage;
+         event.xclient.window = w;
+         event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+         event.xclient.format = 32;
+         event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+         XSendEvent(d, w, False, NoEventMask, &event);
+         XFlush(d);
+     }},
+};
+
+class DisplayModeDemo : public DisplayModeOnXvfb, public testing::WithParamInterface<TDemoEndCase> {
+protected:
+    // The program's own top-level window, found by its class.
+    Window FindOwnWindow()
+    {
+        Window found = 0;
+        WaitUntil(
+            [&] {
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+                    return false;
+                for (unsigned i = 0; i < count && !found; ++i) {
+                    XClassHint hint{};
+                    XWindowAttributes a{};
+                    if (XGetClassHint(FDisplay, children[i], &hint)) {
+                        if (std::string(hint.res_name) == "portena" &&
+                            XGetWindowAttributes(FDisplay, children[i], &a) && a.map_state == IsViewable)
+                            found = children[i];
+                        XFree(hint.res_name);
+                        XFree(hint.res_class);
+                    }
+                }
+                if (children)
+                    XFree(children);
+                return found != 0;
+            },
+            10s);
+        return found;
+    }
+};
+
+TEST_P(DisplayModeDemo, EndsWithExitZero)
+{
+    TProgram program({"--window", "--delay", "10000"});
+    ASSERT_GT(program.Pid(), 0);
+    const Window window = FindOwnWindow();
+    ASSERT_NE(window, Window(0)) << "no window of class portena";
+    ASSERT_TRUE(ShowsAnything(window, 640, 480));
+    GetParam().Send(FDisplay, window);
+    const std::optional<int> status = program.WaitForExit(5s);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, DisplayModeDemo, testing::ValuesIn(demoEndCases),
+                         [](const testing::TestParamInfo<TDemoEndCase>& info) { return info.param.Name; });
+
+TEST_F(DisplayModeOnXvfb, InputOnAWindowItWasGivenIsNotItsBusiness)
+{
+    const Window window = MakeWindow(200, 150);
+    XSelectInput(FDisplay, window, KeyPressMask | ButtonPressMask);
+    TProgram program({"--window-id", Hex(window), "--delay", "10000"});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(ShowsAnything(window, 200, 150));
+    SendInput(FDisplay, window, KeyPress, KeyPressMask);
+    SendInput(FDisplay, window, ButtonPress, ButtonPressMask);
+    XSync(FDisplay, False);
+    // It would have ended at once; nothing to poll for while it must stay.
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(program.Running());
+}
+
+struct TStopCase {
+    const char* Name;
+    int Signal;
+};
+
+class DisplayModeStops : public DisplayModeOnXvfb, public testing::WithParamInterface<TStopCase> {};
+
+TEST_P(DisplayModeStops, AtOnceWithExitZeroAndNoSegmentLeft)
+{
+    const Window window = MakeWindow(400, 300);
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "10000"});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(ShowsAnything(window, 400, 300));
+    EXPECT_EQ(SegmentsMadeBy(program.Pid()), FHasSharedMemory ? 1 : 0) << "while it runs";
+
+    const TClock::time_point sent = TClock::now();
+    kill(program.Pid(), GetParam().Signal);
+    const std::optional<int> status = program.WaitForExit(5s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - sent);
+    RecordProperty("milliseconds_to_exit", int(took.count()));
+    std::printf("%s: ended %lld ms after the signal\n", GetParam().Name, static_cast<long long>(took.count()));
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
+    EXPECT_EQ(SegmentsMadeBy(program.Pid()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DisplayModeStops,
+                         testing::Values(TStopCase{"SIGTERM", SIGTERM}, TStopCase{"SIGINT", SIGINT},
+                                         TStopCase{"SIGHUP", SIGHUP}),
+                         [](const testing::TestParamInfo<TStopCase>& info) { return info.param.Name; });
+
+TEST_F(DisplayModeOnXvfb, AWindowDestroyedUnderItThenSigtermEndsItCleanly)
+{
+    const Window window = MakeWindow(400, 300);
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "5000"});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(ShowsAnything(window, 400, 300));
+
+    XDestroyWindow(FDisplay, window);
+    XSync(FDisplay, False);
+    // Time for many ticks on the window that is gone: nothing to poll for,
+    // since all it must do is stay alive.
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(program.Running()) << "it ended when the window went";
+
+    kill(program.Pid(), SIGTERM);
+    const std::optional<int> status = program.WaitForExit(5s);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
+    EXPECT_EQ(SegmentsMadeBy(program.Pid()), 0);
+}
+
+TEST_F(DisplayModeOnXvfb, AWindowIdThatNamesNoWindowIsAClearError)
+{
+    TProgram program({"--window-id", "0x7ffffff"});
+    ASSERT_GT(program.Pid(), 0);
+    const std::optional<int> status = program.WaitForExit(5s);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << ExitDescription(status);
+}
+
+TEST(DisplayModeCommandLine, AnUnknownOptionPrintsTheUsageToStandardErrorAndExitsWithOne)
+{
+    // Standard error into the pipe, standard output away: the usage must be on the former.
+    FILE* run = popen(PORTENA_PROGRAM " --speed 3 2>&1 >/dev/null; echo \"exit $?\"", "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, run))
+        output += chunk;
+    pclose(run);
+    EXPECT_NE(output.find("unknown option \"--speed\""), std::string::npos) << output;
+    EXPECT_NE(output.find("usage: portena"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
+}
+
+} // namespace

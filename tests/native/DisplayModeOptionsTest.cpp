@@ -1,0 +1,133 @@
+#include "linux/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TOptionsCase {
+    const char* Name;
+    std::vector<std::string_view> Arguments;
+    std::optional<TDisplayModeOptions> Expected; // empty: an error is wanted
+    const char* ErrorMentions = "";
+};
+
+void PrintTo(const TOptionsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+TDisplayModeOptions With(void (*change)(TDisplayModeOptions&))
+{
+    TDisplayModeOptions options;
+    change(options);
+    return options;
+}
+
+const TOptionsCase optionCases[] = {
+    {"nothing", {}, TDisplayModeOptions{}},
+    {"root_one_dash", {"-root"}, With([](auto& o) { o.Target = TDrawTarget::Root; })},
+    {"root_two_dashes", {"--root"}, With([](auto& o) { o.Target = TDrawTarget::Root; })},
+    {"window_after_root", {"-root", "--window"}, TDisplayModeOptions{}},
+    {"window_id_decimal", {"-window-id", "4194311"}, With([](auto& o) {
+         o.Target = TDrawTarget::WindowId;
+         o.WindowId = 4194311;
+     })},
+    {"window_id_hex", {"--window-id", "0x400007"}, With([](auto& o) {
+         o.Target = TDrawTarget::WindowId;
+         o.WindowId = 0x400007;
+     })},
+    {"window_id_upper_hex", {"--window-id", "0XABCDEF"}, With([](auto& o) {
+         o.Target = TDrawTarget::WindowId;
+         o.WindowId = 0xABCDEF;
+     })},
+    {"root_after_window_id", {"--window-id", "12", "-root"}, With([](auto& o) {
+         o.Target = TDrawTarget::Root;
+         o.WindowId = 12;
+     })},
+    {"window_id_missing", {"--window-id"}, std::nullopt, "needs a value"},
+    {"window_id_zero", {"--window-id", "0"}, std::nullopt, "not a window id"},
+    {"window_id_word", {"-window-id", "root"}, std::nullopt, "not a window id"},
+    {"window_id_hex_without_digits", {"-window-id", "0x"}, std::nullopt, "not a window id"},
+    {"window_id_trailing_junk", {"-window-id", "12z"}, std::nullopt, "not a window id"},
+    {"window_id_negative", {"-window-id", "-5"}, std::nullopt, "not a window id"},
+    {"window_id_beyond_32_bits", {"-window-id", "0x100000000"}, std::nullopt, "not a window id"},
+    {"count_one_dash", {"-count", "7"}, With([](auto& o) { o.Count = 7; })},
+    {"count_two_dashes", {"--count", "32"}, With([](auto& o) { o.Count = 32; })},
+    {"count_smallest", {"--count", "1"}, With([](auto& o) { o.Count = 1; })},
+    {"count_clamped_up_from_0", {"--count", "0"}, With([](auto& o) { o.Count = 1; })},
+    {"count_clamped_up_from_negative", {"--count", "-3"}, With([](auto& o) { o.Count = 1; })},
+    {"count_clamped_down_from_33", {"--count", "33"}, With([](auto& o) { o.Count = 32; })},
+    {"count_clamped_down_from_huge", {"--count", "99999999999999999999999"}, With([](auto& o) { o.Count = 32; })},
+    {"count_clamped_up_from_huge_negative", {"--count", "-99999999999999999999999"}, With([](auto& o) {
+         o.Count = 1;
+     })},
+    {"count_missing", {"-count"}, std::nullopt, "needs a value"},
+    {"count_word", {"-count", "many"}, std::nullopt, "not a whole number"},
+    {"count_empty", {"-count", ""}, std::nullopt, "not a whole number"},
+    {"count_fraction", {"-count", "2.5"}, std::nullopt, "not a whole number"},
+    {"count_plus_sign", {"-count", "+2"}, std::nullopt, "not a whole number"},
+    {"delay_one_dash", {"-delay", "20000"}, With([](auto& o) { o.DelayMicroseconds = 20000; })},
+    {"delay_two_dashes", {"--delay", "0"}, With([](auto& o) { o.DelayMicroseconds = 0; })},
+    {"delay_longest", {"--delay", "60000000"}, With([](auto& o) { o.DelayMicroseconds = 60000000; })},
+    {"delay_too_long", {"--delay", "60000001"}, std::nullopt, "the delay is 0 to"},
+    {"delay_negative", {"--delay", "-1"}, std::nullopt, "the delay is 0 to"},
+    {"delay_huge", {"--delay", "99999999999999999999999"}, std::nullopt, "the delay is 0 to"},
+    {"delay_missing", {"--count", "3", "--delay"}, std::nullopt, "needs a value"},
+    {"delay_word", {"--delay", "fast"}, std::nullopt, "not a whole number"},
+    {"fps_one_dash", {"-fps"}, With([](auto& o) { o.ShowFps = true; })},
+    {"fps_two_dashes", {"--fps"}, With([](auto& o) { o.ShowFps = true; })},
+    {"seed", {"--seed", "4294967295"}, With([](auto& o) { o.Seed = 4294967295u; })},
+    {"seed_too_large", {"--seed", "4294967296"}, std::nullopt, "the seed is"},
+    {"hold_after_ticks", {"-hold-after-ticks", "5"}, With([](auto& o) { o.HoldAfterTicks = 5; })},
+    {"hold_after_no_ticks", {"-hold-after-ticks", "0"}, std::nullopt, "positive number"},
+    {"all_together", {"-root", "--count", "12", "-delay", "50000", "--fps"}, With([](auto& o) {
+         o.Target = TDrawTarget::Root;
+         o.Count = 12;
+         o.DelayMicroseconds = 50000;
+         o.ShowFps = true;
+     })},
+    {"unknown_option", {"--speed", "3"}, std::nullopt, "unknown option \"--speed\""},
+    {"three_dashes", {"---root"}, std::nullopt, "unknown option"},
+    {"bare_dashes", {"--"}, std::nullopt, "unknown option"},
+    {"option_with_equals", {"--count=3"}, std::nullopt, "unknown option"},
+    {"not_an_option", {"root"}, std::nullopt, "unexpected argument \"root\""},
+    {"unknown_after_good_ones", {"-root", "-count", "3", "-x"}, std::nullopt, "unknown option \"-x\""},
+};
+
+class DisplayModeOptions : public testing::TestWithParam<TOptionsCase> {};
+
+TEST_P(DisplayModeOptions, ReadAsXScreenSaverPassesThem)
+{
+    const TOptionsCase& c = GetParam();
+    const TOptionsOrError read = ReadDisplayModeOptions(c.Arguments);
+    if (c.Expected) {
+        ASSERT_TRUE(read.Options.has_value()) << read.Error;
+        EXPECT_EQ(read.Options->Target, c.Expected->Target);
+        EXPECT_EQ(read.Options->WindowId, c.Expected->WindowId);
+        EXPECT_EQ(read.Options->Count, c.Expected->Count);
+        EXPECT_EQ(read.Options->DelayMicroseconds, c.Expected->DelayMicroseconds);
+        EXPECT_EQ(read.Options->ShowFps, c.Expected->ShowFps);
+        EXPECT_EQ(read.Options->Seed, c.Expected->Seed);
+        EXPECT_EQ(read.Options->HoldAfterTicks, c.Expected->HoldAfterTicks);
+    } else {
+        EXPECT_FALSE(read.Options.has_value());
+        EXPECT_NE(read.Error.find(c.ErrorMentions), std::string::npos) << read.Error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayModeOptions, testing::ValuesIn(optionCases),
+                         [](const testing::TestParamInfo<TOptionsCase>& info) { return info.param.Name; });
+
+TEST(DisplayModeUsage, NamesEveryOptionThatItTakes)
+{
+    const std::string usage = DisplayModeUsage("portena");
+    for (const char* option : {"--window ", "--root", "--window-id", "--count", "--delay", "--fps"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_EQ(usage.find("seed"), std::string::npos);
+}
+
+} // namespace
