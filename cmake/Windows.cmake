@@ -58,4 +58,21 @@ add_subdirectory(tests/e2e)
 # The module as a person receives it: checked from outside, without Wine, so
 # the 32-bit module is checked on any machine.
 add_test(NAME module_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module $<TARGET_FILE:saver> ${WINDOWS_BITS})
+add_test(NAME module_check_rules
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-module-test $<TARGET_FILE:saver> ${WINDOWS_BITS})
+
+# The installer, which tools/make-dist builds from both trees' modules, is a
+# 32-bit program: its tests belong to this tree, its run under Wine among the
+# tests labelled wine. Each run makes a fresh prefix on a display of its own.
+if(WINDOWS_BITS EQUAL 32)
+    set(PORTENA_SETUP "${PORTENA_DIST_DIR}/../ポルテナ-${PROJECT_VERSION}-setup.exe")
+    add_test(NAME setup_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module ${PORTENA_SETUP} setup $<TARGET_FILE:saver>)
+    set(installer_test ${CMAKE_SOURCE_DIR}/tests/installer/installer-test)
+    add_test(NAME installer_in_64bit_prefix COMMAND ${installer_test} 64 ${PORTENA_SETUP}
+        "${PORTENA_DIST_DIR}/../win64/ポルテナ.scr" ${CMAKE_BINARY_DIR}/installer/prefix64)
+    add_test(NAME installer_in_32bit_prefix COMMAND ${installer_test} 32 ${PORTENA_SETUP}
+        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32)
+    set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
+        LABELS wine TIMEOUT 900 RESOURCE_LOCK installer)
+endif()
 add_subdirectory(tests/perf)
