@@ -41,6 +41,7 @@ InstallDir "$PROGRAMFILES\${PRODUCT}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
@@ -71,7 +72,6 @@ LangString InUseText ${LANG_ENGLISH} "${PRODUCT} is running, so the new version 
 LangString InUseText ${LANG_JAPANESE} "${PRODUCT} が実行中のため、新しい版は次に Windows を起動したときに置き換わります。"
 LangString RemoveSettingsText ${LANG_ENGLISH} "Remove the registry settings ${PRODUCT} uses?$\r$\n(No keeps them.)"
 LangString RemoveSettingsText ${LANG_JAPANESE} "ポルテナが使用しているレジストリを削除します。$\r$\n（「いいえ」を選ぶと設定は残ります）"
-!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"
@@ -144,7 +144,7 @@ Section
 
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  IntOp $1 $1 + 100 ; the uninstaller
+  IntOp $1 $1 + 200 ; the uninstaller
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${MAKER}"
