@@ -5,10 +5,11 @@ enable_language(RC)
 set(PORTENA_DIST_DIR "${CMAKE_BINARY_DIR}/../dist/win${WINDOWS_BITS}" CACHE PATH "Where the .scr goes")
 set(PORTENA_WINE_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH "This tree's Wine prefix and session files")
 
-# Text a person sees goes through the wide APIs; Windows 7 is the oldest target.
+# Text a person sees goes through the wide APIs; Windows Vista is the oldest
+# target (its imports: tools/check-module and tools/windows-imports).
 add_library(portena_win32 INTERFACE)
 target_compile_definitions(portena_win32 INTERFACE
-    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
 # Static run time: the .scr needs no DLL beyond the system's.
 target_link_options(portena_win32 INTERFACE -static -static-libgcc -static-libstdc++)
 target_link_libraries(portable PUBLIC portena_win32)
