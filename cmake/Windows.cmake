@@ -74,6 +74,24 @@ if(WINDOWS_BITS EQUAL 32)
     add_test(NAME installer_in_32bit_prefix COMMAND ${installer_test} 32 ${PORTENA_SETUP}
         $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32)
     set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
-        LABELS wine TIMEOUT 900 RESOURCE_LOCK installer)
+        LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
+else()
+    # The same script built with NSIS's 64-bit stub runs under 64-bit Wine
+    # alone, so its pages, registry work and removal are checked on machines
+    # that run no 32-bit program too. (That stub never takes the 32-bit branch.)
+    set(stub_setup "${CMAKE_BINARY_DIR}/installer/ポルテナ-amd64-stub-setup.exe")
+    add_custom_command(OUTPUT ${stub_setup}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/installer
+        COMMAND makensis -V1 "-XTarget amd64-unicode" -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+                -DSAVER32=$<TARGET_FILE:saver> -DSAVER64=$<TARGET_FILE:saver>
+                -DICON=${PORTENA_PICTURES_DIR}/portena.ico -DOUTFILE=${stub_setup}
+                ${CMAKE_SOURCE_DIR}/dist/installer.nsi
+        DEPENDS saver ${CMAKE_SOURCE_DIR}/dist/installer.nsi
+        COMMENT "Building the installer script with NSIS's 64-bit stub, for its test under 64-bit Wine")
+    add_custom_target(installer_amd64_stub ALL DEPENDS ${stub_setup})
+    add_test(NAME installer_script_in_64bit_prefix COMMAND ${CMAKE_SOURCE_DIR}/tests/installer/installer-test
+        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64)
+    set_tests_properties(installer_script_in_64bit_prefix PROPERTIES
+        LABELS wine TIMEOUT 900 RUN_SERIAL TRUE ENVIRONMENT PORTENA_WINE=/usr/lib/wine/wine64)
 endif()
 add_subdirectory(tests/perf)
