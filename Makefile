@@ -3,7 +3,8 @@
 # make format-check - every tracked *.cpp and *.h as the checked-in .clang-format lays it out
 # make build - build both .scr files and the X11 display mode (build/dist/linux/portena)
 # make install-linux PREFIX=... - install the display mode, its settings file and manual page (default /usr/local)
-# make dist  - build/dist/ポルテナ-1.1.0.zip: both modules and a read-me
+# make dist  - build/dist/ポルテナ-1.1.0.zip (both modules and a read-me) and
+#              build/dist/ポルテナ-1.1.0-setup.exe, the installer
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's
 # make soak  - a full-screen run of SOAK_SECONDS (default 600) under Wine, measured at its start and end
@@ -53,6 +54,7 @@ format-check: | setup
 	@tools/format-check
 
 test: format-check tree-native tree-win32 tree-win64
+	tools/make-dist
 	tools/run-tests
 
 run: build

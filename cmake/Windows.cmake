@@ -5,10 +5,11 @@ enable_language(RC)
 set(PORTENA_DIST_DIR "${CMAKE_BINARY_DIR}/../dist/win${WINDOWS_BITS}" CACHE PATH "Where the .scr goes")
 set(PORTENA_WINE_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH "This tree's Wine prefix and session files")
 
-# Text a person sees goes through the wide APIs; Windows 7 is the oldest target.
+# Text a person sees goes through the wide APIs; Windows Vista is the oldest
+# target (its imports: tools/check-module and tools/windows-imports).
 add_library(portena_win32 INTERFACE)
 target_compile_definitions(portena_win32 INTERFACE
-    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
 # Static run time: the .scr needs no DLL beyond the system's.
 target_link_options(portena_win32 INTERFACE -static -static-libgcc -static-libstdc++)
 target_link_libraries(portable PUBLIC portena_win32)
@@ -58,4 +59,39 @@ add_subdirectory(tests/e2e)
 # The module as a person receives it: checked from outside, without Wine, so
 # the 32-bit module is checked on any machine.
 add_test(NAME module_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module $<TARGET_FILE:saver> ${WINDOWS_BITS})
+add_test(NAME module_check_rules
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-module-test $<TARGET_FILE:saver> ${WINDOWS_BITS})
+
+# The installer, which tools/make-dist builds from both trees' modules, is a
+# 32-bit program: its tests belong to this tree, its run under Wine among the
+# tests labelled wine. Each run makes a fresh prefix on a display of its own.
+if(WINDOWS_BITS EQUAL 32)
+    set(PORTENA_SETUP "${PORTENA_DIST_DIR}/../ポルテナ-${PROJECT_VERSION}-setup.exe")
+    add_test(NAME setup_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module ${PORTENA_SETUP} setup $<TARGET_FILE:saver>)
+    set(installer_test ${CMAKE_SOURCE_DIR}/tests/installer/installer-test)
+    add_test(NAME installer_in_64bit_prefix COMMAND ${installer_test} 64 ${PORTENA_SETUP}
+        "${PORTENA_DIST_DIR}/../win64/ポルテナ.scr" ${CMAKE_BINARY_DIR}/installer/prefix64)
+    add_test(NAME installer_in_32bit_prefix COMMAND ${installer_test} 32 ${PORTENA_SETUP}
+        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32)
+    set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
+        LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
+else()
+    # The same script built with NSIS's 64-bit stub runs under 64-bit Wine
+    # alone, so its pages, registry work and removal are checked on machines
+    # that run no 32-bit program too. (That stub never takes the 32-bit branch.)
+    set(stub_setup "${CMAKE_BINARY_DIR}/installer/ポルテナ-amd64-stub-setup.exe")
+    add_custom_command(OUTPUT ${stub_setup}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/installer
+        COMMAND makensis -V1 "-XTarget amd64-unicode" -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
+                -DSAVER32=$<TARGET_FILE:saver> -DSAVER64=$<TARGET_FILE:saver>
+                -DICON=${PORTENA_PICTURES_DIR}/portena.ico -DOUTFILE=${stub_setup}
+                ${CMAKE_SOURCE_DIR}/dist/installer.nsi
+        DEPENDS saver ${CMAKE_SOURCE_DIR}/dist/installer.nsi
+        COMMENT "Building the installer script with NSIS's 64-bit stub, for its test under 64-bit Wine")
+    add_custom_target(installer_amd64_stub ALL DEPENDS ${stub_setup})
+    add_test(NAME installer_script_in_64bit_prefix COMMAND ${CMAKE_SOURCE_DIR}/tests/installer/installer-test
+        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64)
+    set_tests_properties(installer_script_in_64bit_prefix PROPERTIES
+        LABELS wine TIMEOUT 900 RUN_SERIAL TRUE ENVIRONMENT PORTENA_WINE=/usr/lib/wine/wine64)
+endif()
 add_subdirectory(tests/perf)
