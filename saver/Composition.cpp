@@ -59,7 +59,9 @@ std::span<const TPixelRect> TDropComposer::Tick(TConstPixelView background, TPix
     for (const TPixelRect& cell : FDrawn)
         DrawPixels(background.Part(cell.Left, cell.Top, cell.Width(), cell.Height()), frame, cell.Left, cell.Top);
 
-    std::vector<TPixelRect> old = std::move(FDrawn);
+    // Last tick's cells become the old ones; both lists keep their memory.
+    std::swap(FDrawn, FPrevious);
+    const std::vector<TPixelRect>& old = FPrevious;
     FDrawn.clear();
     FChanged.clear();
     size_t slot = 0; // the drop's place in the order of drawing, across kinds

@@ -44,8 +44,9 @@ public:
                                      TRandom& random);
 
 private:
-    std::vector<TPixelRect> FDrawn;   // the cells that the last tick drew, clipped to the frame
-    std::vector<TPixelRect> FChanged; // what the last tick reports
+    std::vector<TPixelRect> FDrawn;    // the cells that the last tick drew, clipped to the frame
+    std::vector<TPixelRect> FPrevious; // the cells of the tick before, while a tick runs
+    std::vector<TPixelRect> FChanged;  // what the last tick reports
 };
 
 // The cell of a drop at its current place, clipped to a frame of that size.

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "TopDownInfo.h"
 #include "classlib/win32/Handles.h"
 
 namespace {
@@ -53,18 +54,6 @@ uint32_t NextRandom()
 {
     Seed = Seed * 1664525u + 1013904223u;
     return Seed >> 8;
-}
-
-BITMAPINFO TopDownInfo(int width, int height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
 }
 
 // Reads a bitmap as 32-bit top-down pixels, scaled to the given size.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "TopDownInfo.h"
 #include "classlib/win32/Handles.h"
 
 namespace {
@@ -44,13 +45,7 @@ double Now()
 // A 32-bit top-down DIB section of that size, and where its pixels are.
 HBITMAP CreateTopDownBitmap(int width, int height, const uint32_t*& pixels)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownInfo(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     pixels = static_cast<const uint32_t*>(bits);
