@@ -92,6 +92,6 @@ else()
     add_test(NAME installer_script_in_64bit_prefix COMMAND ${CMAKE_SOURCE_DIR}/tests/installer/installer-test
         64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64)
     set_tests_properties(installer_script_in_64bit_prefix PROPERTIES
-        LABELS wine TIMEOUT 900 RUN_SERIAL TRUE ENVIRONMENT PORTENA_WINE=/usr/lib/wine/wine64)
+        LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
 endif()
 add_subdirectory(tests/perf)

@@ -1,0 +1,86 @@
+# tools/lib.sh: sourced by every script and test that starts Wine or a
+# virtual display, so that each of these is done one way.
+
+# wine_loader BITS: the Wine loader for a prefix (or a program) of that width.
+# Never the wine on PATH: Debian's /usr/bin/wine runs the 32-bit loader
+# wherever it can, so in a 64-bit prefix its reg, regedit and winepath would
+# see the 32-bit registry view and find syswow64 behind C:\windows\system32.
+# PORTENA_WINE32_LOADER and PORTENA_WINE64_LOADER name other loaders (tests).
+wine_loader() {
+    case $1 in
+    64) printf '%s\n' "${PORTENA_WINE64_LOADER:-/usr/lib/wine/wine64}" ;;
+    32) printf '%s\n' "${PORTENA_WINE32_LOADER:-/usr/lib/wine/wine}" ;;
+    *)
+        echo "wine_loader: a width is 32 or 64, not '$1'" >&2
+        return 2
+        ;;
+    esac
+}
+
+# pe_bits FILE: 32 or 64, the width of a Windows program, from its PE header.
+pe_bits() {
+    local header machine
+    header=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+    machine=$(od -An -tx2 -j$((${header:-0} + 4)) -N2 "$1" 2>/dev/null | tr -d ' ')
+    case $machine in
+    014c) echo 32 ;;
+    8664) echo 64 ;;
+    *)
+        echo "pe_bits: $1 is not a 32-bit or 64-bit Windows program" >&2
+        return 1
+        ;;
+    esac
+}
+
+# winepath_of PATH: the Windows name of a Linux path (through drive Z:).
+winepath_of() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+# wine_prefix_setup LOADER WORK_DIR: what every test prefix needs once it is
+# made: a crash ends the program at once instead of waiting in the debugger;
+# unmanaged windows, so that a destroyed host window reaches its child at
+# once; the Japanese faces that dialogs and message boxes ask for, drawn with
+# the IPA fonts. WORK_DIR holds the registry file imported.
+wine_prefix_setup() {
+    local loader=$1 fonts=$2/fonts.reg
+    "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+    "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+    {
+        printf '\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n'
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+        printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"MS PGothic"="IPAPGothic"\r\n'
+        printf '"ＭＳ ゴシック"="IPAGothic"\r\n"MS Gothic"="IPAGothic"\r\n'
+        printf '"MS UI Gothic"="IPAPGothic"\r\n'
+    } | iconv -f UTF-8 -t UTF-16LE >"$fonts"
+    "$loader" regedit /S "$(winepath_of "$fonts")" >/dev/null 2>&1 </dev/null
+}
+
+# start_xvfb [Xvfb options...]: an X server of the caller's own on a display
+# number that the server picks (-displayfd: no number guessed, none taken
+# from another run). Sets xvfb_pid and exports DISPLAY; stop_xvfb ends it.
+xvfb_pid=""
+start_xvfb() {
+    local number_file number=""
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$number_file" >/dev/null 2>&1 </dev/null &
+    xvfb_pid=$!
+    # The number is written once the server takes connections.
+    for _ in $(seq 200); do
+        number=$(tr -dc 0-9 <"$number_file")
+        [ -n "$number" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    rm -f "$number_file"
+    if [ -z "$number" ]; then
+        echo "start_xvfb: Xvfb $* did not start" >&2
+        stop_xvfb
+        return 1
+    fi
+    export DISPLAY=":$number"
+}
+stop_xvfb() {
+    [ -n "$xvfb_pid" ] || return 0
+    kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    return 0
+}
