@@ -23,11 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "linux/Pictures.h"
-#include "saver/Composition.h"
-#include "saver/Drops.h"
-#include "saver/MonitorLayout.h"
-#include "saver/Random.h"
+#include "ExpectedFrames.h"
 
 extern char** environ;
 
@@ -130,57 +126,6 @@ std::string ExitDescription(std::optional<int> status)
         return "killed by signal " + std::to_string(WTERMSIG(*status));
     return "status " + std::to_string(*status);
 }
-
-// What the window must show, from scratch with the portable core: for each
-// size in turn the drops reseeded from the one generator, ticks - 1 moves,
-// then the background and every active drop in slot order; the last tick's
-// moves are made before the next size.
-class TExpectedFrames {
-public:
-    TExpectedFrames()
-        : FPictures(DecodeDisplayModePictures()),
-          FFrames(FramesOfStrip(TConstPixelView(FPictures.SweatStrip.Pixels.data(), FPictures.SweatStrip.Width,
-                                                FPictures.SweatStrip.Height, FPictures.SweatStrip.Width),
-                                FPictures.SweatStrip.Pixels.at(0)))
-    {
-    }
-
-    std::vector<TPixel> After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes, int ticks) const
-    {
-        TRandom random;
-        random.Seed(seed);
-        std::array<TDrop, MaxDrops> slots{};
-        std::vector<TPixel> frame;
-        for (size_t i = 0; i < sizes.size(); ++i) {
-            const int width = sizes[i][0], height = sizes[i][1];
-            const int active = ActiveDrops(count, width, height);
-            SeedDrops(random, slots, width, height);
-            for (int t = 0; t < ticks - 1; ++t)
-                for (int s = 0; s < active; ++s)
-                    MoveDrop(slots[size_t(s)], random, width, height);
-            if (i + 1 < sizes.size()) {
-                for (int s = 0; s < active; ++s)
-                    MoveDrop(slots[size_t(s)], random, width, height);
-                continue;
-            }
-            frame.assign(size_t(width) * size_t(height), 0);
-            const TPixelView view{frame.data(), width, height, width};
-            const TPixelRect screen{0, 0, width, height};
-            PlaceBackground(TConstPixelView(FPictures.Background.Pixels.data(), FPictures.Background.Width,
-                                            FPictures.Background.Height, FPictures.Background.Width),
-                            std::span(&screen, 1), 0, 0, view);
-            for (int s = 0; s < active; ++s) {
-                const TDrop& d = slots[size_t(s)];
-                DrawMasked(FFrames.Frames[d.Frame], FFrames.Key, view, d.X, d.Y);
-            }
-        }
-        return frame;
-    }
-
-private:
-    TDisplayModePictures FPictures;
-    TDropKindFrames FFrames;
-};
 
 class DisplayModeOnXvfb : public testing::Test {
 protected:

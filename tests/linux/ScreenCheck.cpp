@@ -1,0 +1,76 @@
+// screen_check SEED COUNT TICKS SECONDS: waits up to SECONDS until the whole
+// screen of $DISPLAY shows the display mode's frame for that seed, count and
+// tick on a window of the screen's size (as under the XScreenSaver daemon);
+// exit 0 once it does, 1 with where it differs when it never does.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "ExpectedFrames.h"
+
+namespace {
+
+std::vector<TPixel> ReadScreen(Display* display, int width, int height)
+{
+    std::vector<TPixel> pixels;
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(TPixel(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: screen_check SEED COUNT TICKS SECONDS\n");
+        return 2;
+    }
+    const auto seed = uint32_t(std::strtoul(argv[1], nullptr, 10));
+    const int count = std::atoi(argv[2]), ticks = std::atoi(argv[3]), seconds = std::atoi(argv[4]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "screen_check: cannot open the display\n");
+        return 2;
+    }
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const std::vector<TPixel> expected = TExpectedFrames().After(seed, count, {{width, height}}, ticks);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::vector<TPixel> seen;
+    do {
+        seen = ReadScreen(display, width, height);
+        if (seen == expected) {
+            std::printf("screen_check: the %d x %d screen shows the frame of seed %u after %d ticks\n", width, height,
+                        unsigned(seed), ticks);
+            XCloseDisplay(display);
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    XCloseDisplay(display);
+
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < seen.size() && i < expected.size(); ++i)
+        if (seen[i] != expected[i] && differing++ == 0)
+            first = i;
+    std::fprintf(stderr,
+                 "screen_check: after %d s, %zu of %zu pixels of the %d x %d screen differ from the frame, the first "
+                 "at (%zu, %zu): 0x%06x, not 0x%06x\n",
+                 seconds, differing, expected.size(), width, height, first % size_t(width), first / size_t(width),
+                 seen.empty() ? 0u : unsigned(seen[first]), unsigned(expected[first]));
+    return 1;
+}
