@@ -22,6 +22,7 @@ void CloseAndExpectZero(TSaverProcess& saver, HWND window)
 enum class TOutcome { Rejected, Settings, FullScreen, Preview, Password };
 
 struct TCommandLineCase {
+    const char* Name;
     const char* Arguments; // after the quoted program name; "{host}" is the host's number
     TOutcome Expected;
 };
@@ -77,37 +78,37 @@ TEST_P(CommandLine, StartsTheModeItNames)
 }
 
 const TCommandLineCase commandLineCases[] = {
-    {"", TOutcome::Settings},
-    {" s", TOutcome::Settings},
-    {" 1234", TOutcome::Settings},
-    {" \"\"", TOutcome::Settings},
-    {" /c", TOutcome::Settings},
-    {" -C", TOutcome::Settings},
-    {" /c:1234", TOutcome::Settings},
-    {" /c 1234", TOutcome::Settings},
-    {"/c", TOutcome::Settings}, // no blank after the quoted name
-    {" /s", TOutcome::FullScreen},
-    {" -S", TOutcome::FullScreen},
-    {" /screen", TOutcome::FullScreen},
-    {" /s 1 2 3", TOutcome::FullScreen},
-    {" /p {host}", TOutcome::Preview},
-    {"  \t/P\t \"{host}\"  ", TOutcome::Preview},
-    {" \"/p\" \"{host}\"", TOutcome::Preview},
-    {" /a", TOutcome::Password},
-    {" /a 0", TOutcome::Password},
-    {" /", TOutcome::Rejected},
-    {" -", TOutcome::Rejected},
-    {" /x", TOutcome::Rejected},
-    {" /?", TOutcome::Rejected},
-    {" /1", TOutcome::Rejected},
-    {" /p", TOutcome::Rejected},
-    {" /p {host} 1", TOutcome::Rejected},
-    {" /p:{host}", TOutcome::Rejected},
+    {"nothing", "", TOutcome::Settings},
+    {"letter_without_a_switch_sign", " s", TOutcome::Settings},
+    {"number_alone", " 1234", TOutcome::Settings},
+    {"empty_quoted_argument", " \"\"", TOutcome::Settings},
+    {"slash_c", " /c", TOutcome::Settings},
+    {"dash_capital_c", " -C", TOutcome::Settings},
+    {"c_with_colon_and_owner", " /c:1234", TOutcome::Settings},
+    {"c_with_owner", " /c 1234", TOutcome::Settings},
+    {"c_right_after_the_program_name", "/c", TOutcome::Settings}, // no blank after the quoted name
+    {"slash_s", " /s", TOutcome::FullScreen},
+    {"dash_capital_s", " -S", TOutcome::FullScreen},
+    {"s_as_a_longer_word", " /screen", TOutcome::FullScreen},
+    {"s_with_trailing_arguments", " /s 1 2 3", TOutcome::FullScreen},
+    {"p_with_host", " /p {host}", TOutcome::Preview},
+    {"p_among_tabs_and_blanks_with_quoted_host", "  \t/P\t \"{host}\"  ", TOutcome::Preview},
+    {"p_and_host_both_quoted", " \"/p\" \"{host}\"", TOutcome::Preview},
+    {"a_without_owner", " /a", TOutcome::Password},
+    {"a_with_owner_zero", " /a 0", TOutcome::Password},
+    {"slash_alone", " /", TOutcome::Rejected},
+    {"dash_alone", " -", TOutcome::Rejected},
+    {"unknown_switch", " /x", TOutcome::Rejected},
+    {"question_mark", " /?", TOutcome::Rejected},
+    {"digit_as_switch", " /1", TOutcome::Rejected},
+    {"p_without_host", " /p", TOutcome::Rejected},
+    {"p_with_an_extra_argument", " /p {host} 1", TOutcome::Rejected},
+    {"p_with_colon_host", " /p:{host}", TOutcome::Rejected},
 };
 
 INSTANTIATE_TEST_SUITE_P(RawLines, CommandLine, testing::ValuesIn(commandLineCases),
                          [](const testing::TestParamInfo<TCommandLineCase>& info) {
-                             return "case" + std::to_string(info.index);
+                             return std::string(info.param.Name);
                          });
 
 TEST(Preview, SecondOneEndsWithMinusOneAndLeavesTheFirstRunning)

@@ -25,3 +25,26 @@ protected:
 private:
     TApplication* FSaved = nullptr;
 };
+
+// Ends an Application->Run() that would never return by itself, so that the
+// test fails instead of hanging; Fired() tells whether it had to.
+class TGiveUpTimer {
+public:
+    explicit TGiveUpTimer(UINT milliseconds = 10000) : FTimer(SetTimer(nullptr, 0, milliseconds, &GiveUp))
+    {
+        FFired = false;
+    }
+    ~TGiveUpTimer() { KillTimer(nullptr, FTimer); }
+    TGiveUpTimer(const TGiveUpTimer&) = delete;
+    TGiveUpTimer& operator=(const TGiveUpTimer&) = delete;
+    bool Fired() const { return FFired; }
+
+private:
+    static void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD)
+    {
+        FFired = true;
+        PostQuitMessage(0);
+    }
+    inline static bool FFired = false;
+    UINT_PTR FTimer;
+};

@@ -170,7 +170,11 @@ TEST_F(FormTest, ARefusedCloseKeepsRunningAndAGrantedOneEndsTheLoop)
 
     FLog.RefuseClose = false;
     PostMessageW(TTestForm::Self->Handle(), WM_CLOSE, 0, 0);
-    Application->Run(); // shows the form, returns once the close is granted
+    {
+        const TGiveUpTimer giveUp;
+        Application->Run(); // shows the form, returns once the close is granted
+        ASSERT_FALSE(giveUp.Fired()) << "the granted close did not end the loop";
+    }
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(FLog.Events, (std::vector<std::string>{"constructed, reference set", "OnCreate", "OnCloseQuery",
                                                      "OnCloseQuery", "OnShow", "OnCloseQuery"}));
@@ -188,7 +192,9 @@ TEST_F(FormTest, ShutdownRunsOnDestroy)
 
 TEST_F(FormTest, RunReturnsAtOnceWithoutAMainForm)
 {
+    const TGiveUpTimer giveUp;
     Application->Run();
+    EXPECT_FALSE(giveUp.Fired()) << "Run() waited for messages without a main form";
     EXPECT_EQ(Application->MainForm(), nullptr);
 }
 

@@ -66,12 +66,6 @@ void PostClose(TGuardForm& form)
     PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
 }
 
-// Ends a run that never closes, so that the test fails instead of hanging.
-void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD)
-{
-    PostQuitMessage(0);
-}
-
 class EventGuard : public ApplicationTest, public testing::WithParamInterface<TDoorCase> {};
 
 TEST_P(EventGuard, ShowsTheErrorOnceAndTheLoopGoesOn)
@@ -82,10 +76,12 @@ TEST_P(EventGuard, ShowsTheErrorOnceAndTheLoopGoesOn)
     GuardForm->Show();
     GuardForm->Button1->SetFocus();
     c.Open(*GuardForm);
-    const UINT_PTR giveUp = SetTimer(nullptr, 0, 10000, GiveUp);
     TMessageBoxCapture boxes;
-    EXPECT_NO_THROW(Application->Run()) << c.Door;
-    KillTimer(nullptr, giveUp);
+    {
+        const TGiveUpTimer giveUp;
+        EXPECT_NO_THROW(Application->Run()) << c.Door;
+        EXPECT_FALSE(giveUp.Fired()) << c.Door << ": the loop never reached the close";
+    }
 
     ASSERT_EQ(boxes.Boxes().size(), 1u) << c.Door;
     EXPECT_EQ(boxes.Boxes()[0].Text, Wide(std::string(c.Raises) + " failed.")) << c.Door;
