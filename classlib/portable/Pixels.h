@@ -84,5 +84,6 @@ struct TDecodedPicture {
     int Width = 0;
     int Height = 0;
     std::vector<TPixel> Pixels; // top-down, Width per row
+    TConstPixelView View() const { return {Pixels.data(), Width, Height, Width}; }
 };
 TDecodedPicture DecodeBitmapResource(std::span<const uint8_t> data);

@@ -135,24 +135,6 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, const std::string& Name)
     FHeight = picture.Height;
 }
 
-void TCanvas::Draw(int X, int Y, const TBitmap* Graphic)
-{
-    if (Graphic)
-        DrawPixels(Graphic->View(), FOwner.MutableView(), X, Y);
-}
-
-void TCanvas::StretchDraw(const RECT& Rect, const TBitmap* Graphic)
-{
-    if (Graphic)
-        StretchNearest(Graphic->View(), FOwner.MutableView(), Rect.left, Rect.top, Rect.right - Rect.left,
-                       Rect.bottom - Rect.top);
-}
-
-TPixelView TCanvas::PixelsForDrawing()
-{
-    return FOwner.MutableView();
-}
-
 TColor TCanvas::Pixels(int X, int Y) const
 {
     const TConstPixelView view = FOwner.View();

@@ -23,15 +23,9 @@ class TCanvas {
 public:
     explicit TCanvas(TBitmap& owner) : FOwner(owner) {}
 
-    // The picture copied unscaled with its top-left corner at (X, Y).
-    void Draw(int X, int Y, const TBitmap* Graphic);
-    // The whole picture scaled into Rect, each pixel taking the nearest source pixel.
-    void StretchDraw(const RECT& Rect, const TBitmap* Graphic);
     // The colour of one pixel; CLR_INVALID outside the bitmap.
     TColor Pixels(int X, int Y) const;
     void SetPixel(int X, int Y, TColor Color);
-    // The bitmap's own pixels, ready to be drawn on (made unique first).
-    TPixelView PixelsForDrawing();
 
 private:
     TBitmap& FOwner;

@@ -27,15 +27,6 @@ int TImageList::AddMasked(TBitmap* Image, TColor MaskColor)
     return first;
 }
 
-void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool) const
-{
-    if (!Canvas || Index < 0 || Index >= Count())
-        return;
-    const TEntry& image = FImages[size_t(Index)];
-    const TConstPixelView strip = FStrips[image.Strip]->View();
-    DrawMasked(strip.Part(image.Left, 0, FWidth, FHeight), image.Key, Canvas->PixelsForDrawing(), X, Y);
-}
-
 TConstPixelView TImageList::ImageView(int Index) const
 {
     if (Index < 0 || Index >= Count())

@@ -21,9 +21,6 @@ public:
     // Cuts Image into Width-wide images from left to right; pixels of exactly
     // MaskColor become transparent. Returns the index of the first one added.
     int AddMasked(TBitmap* Image, TColor MaskColor);
-    // Draws image Index with its top-left corner at (X, Y); what falls outside
-    // the canvas is clipped. A disabled draw is not needed by the program.
-    void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true) const;
     // Image Index's pixels and its transparent colour, for drawing of one's
     // own; an empty view for an index outside the list.
     TConstPixelView ImageView(int Index) const;

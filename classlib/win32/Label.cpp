@@ -38,7 +38,8 @@ HFONT TLabel::FontHandle()
 
 void TLabel::AdjustBounds()
 {
-    if (FLoading || !FAutoSize)
+    // While a layout is read, the size holds until Loaded.
+    if (Loading() || !FAutoSize)
         return;
     // An empty caption still has the height of a line.
     const std::wstring text = FCaption.empty() ? std::wstring(L" ") : Wide(FCaption);
@@ -72,7 +73,6 @@ void TLabel::Paint(HDC dc)
 
 bool TLabel::ReadProperty(const TLayoutProperty& property, const TLayoutContext& context)
 {
-    FLoading = true;
     if (property.Name == "Caption")
         FCaption = context.String(property);
     else if (property.Name == "AutoSize")
@@ -87,6 +87,5 @@ bool TLabel::ReadProperty(const TLayoutProperty& property, const TLayoutContext&
 
 void TLabel::Loaded()
 {
-    FLoading = false;
     AdjustBounds();
 }

@@ -29,5 +29,4 @@ private:
     std::string FCaption;
     bool FAutoSize = true;
     TAlignment FAlignment = taLeftJustify;
-    bool FLoading = false; // while a layout is read, its size holds until Loaded
 };
