@@ -14,9 +14,9 @@
 #include <string>
 
 #include "classlib/portable/Exception.h"
-#include "linux/DropScene.h"
 #include "linux/FrameImage.h"
 #include "linux/Pictures.h"
+#include "saver/DropScene.h"
 #include "linux/StopSignals.h"
 #include "linux/XErrors.h"
 
@@ -83,7 +83,6 @@ private:
     Display* FDisplay;
     const bool FOwnWindow;
     const TDisplayModePictures FPictures;
-    const TDropKindFrames FFrames;
     TDropScene FScene;
     Atom FDeleteWindow;
     Window FWindow;
@@ -104,12 +103,8 @@ private:
 TDisplayMode::TDisplayMode(const TDisplayModeOptions& options, Display* display)
     : FOptions(options), FDisplay(display), FOwnWindow(options.Target == TDrawTarget::OwnWindow),
       FPictures(DecodeDisplayModePictures()),
-      FFrames(FramesOfStrip(TConstPixelView(FPictures.SweatStrip.Pixels.data(), FPictures.SweatStrip.Width,
-                                            FPictures.SweatStrip.Height, FPictures.SweatStrip.Width),
-                            FPictures.SweatStrip.Pixels.at(0))),
-      FScene(TConstPixelView(FPictures.Background.Pixels.data(), FPictures.Background.Width,
-                             FPictures.Background.Height, FPictures.Background.Width),
-             FFrames, options.Count, options.Seed.value_or(static_cast<uint32_t>(std::time(nullptr)))),
+      FScene(FPictures.Background.View(), {FPictures.SweatStrip.View()}, {options.Count},
+             options.Seed.value_or(static_cast<uint32_t>(std::time(nullptr)))),
       FDeleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False)), FWindow(OpenWindow()), FGc(display, FWindow),
       FTextGc(display, FWindow)
 {

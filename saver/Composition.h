@@ -1,7 +1,8 @@
 #pragma once
-// One tick of the sweat-drop animation on the frame that the window shows:
-// the only place where the drops are drawn and moved. The saver window, the
-// tests and the benchmark all call it; everything here is portable.
+// One tick of the sweat-drop animation on the frame that a front shows: the
+// only place where the drops are drawn and moved. The scene (DropScene.h)
+// runs it for every front, the benchmark on its own; everything here is
+// portable.
 //
 // A tick restores from the background only the cells that the previous tick
 // drew, draws every active drop in kind and slot order with its key colour

@@ -1,7 +1,8 @@
 #pragma once
 // The sweat drops: the table of sprite kinds, the drop slots and the rules
 // that seed them, move them at every tick and decide how many are shown. The
-// saver window keeps the slots and draws them; everything here is portable.
+// scene (DropScene.h) keeps the slots for every front; everything here is
+// portable.
 #include <cstdint>
 #include <span>
 

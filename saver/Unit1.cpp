@@ -36,18 +36,15 @@ TForm1::TForm1(TComponent* Owner)
 {
     SetTop(0);
     SetLeft(0);
-    SetUpSpriteKinds();
-    // The picture as loaded lives only until it is scaled.
-    auto picture = std::make_unique<TBitmap>();
-    FBuffer = std::make_unique<TBitmap>();
-    picture->LoadFromResourceName(HInstance, "BACKGROUND");
+    LoadSpriteStrips();
+    FPicture = std::make_unique<TBitmap>();
+    FPicture->LoadFromResourceName(HInstance, "BACKGROUND");
     if (SaverMode == smSaver) {
         CoverEveryMonitor();
         GetCursorPos(&FCursorPos);
         // A failure from here on ends the run with an error box, which wants
         // a cursor to click on: the owner gives it back as the failure unwinds.
         FHiddenCursor.emplace();
-        ScaleBackgroundToWindow(*picture);
         for (int k = 0; k < SpriteKindCount; ++k)
             FKinds[k].Count = TSettingsStore::ReadCount(SpriteKindNames[k]);
     } else {
@@ -56,38 +53,38 @@ TForm1::TForm1(TComponent* Owner)
         SetWidth(host.right - host.left);
         SetHeight(host.bottom - host.top);
         FMonitors = {TPixelRect{0, 0, Width(), Height()}}; // the host's window is the preview's only screen
-        ScaleBackgroundToWindow(*picture);
         for (int k = 0; k < SpriteKindCount; ++k)
             FKinds[k].Count = PreviewCount;
     }
-    FBuffer->SetWidth(Width());
-    FBuffer->SetHeight(Height());
-    FRandom.Seed(static_cast<uint32_t>(std::time(nullptr)));
-    for (int k = 0; k < SpriteKindCount; ++k)
-        SeedDrops(FRandom, FDrops[k], Width(), Height());
-    // The first frame is the background; the picture shows the frame itself
-    // from now on, so that the window has it from its first paint.
-    FComposer.Start(FBackground->View(), FBuffer->MutableView());
-    Image1->Picture()->Link(FBuffer.get());
+    std::array<TConstPixelView, SpriteKindCount> strips;
+    std::array<int32_t, SpriteKindCount> counts;
+    for (int k = 0; k < SpriteKindCount; ++k) {
+        strips[size_t(k)] = FKinds[k].Strip->View();
+        counts[size_t(k)] = FKinds[k].Count;
+    }
+    FScene.emplace(FPicture->View(), strips, counts, static_cast<uint32_t>(std::time(nullptr)));
+    StartFrame();
     // Asking for the handle creates the window.
     SetForegroundWindow(Form1->Handle());
 }
 
-void TForm1::SetUpSpriteKinds()
+void TForm1::LoadSpriteStrips()
 {
     for (int k = 0; k < SpriteKindCount; ++k) {
-        TSpriteKind& kind = FKinds[k];
-        kind.Strip = std::make_unique<TBitmap>();
-        kind.Strip->LoadFromResourceName(HInstance, SpriteKindNames[k]);
-        kind.Images = new TImageList(this);
-        kind.Images->SetWidth(DropFrameSize);
-        kind.Images->SetHeight(DropFrameSize);
-        // The strip's corner pixel is its transparent colour.
-        kind.Images->AddMasked(kind.Strip.get(), kind.Strip->Canvas()->Pixels(0, 0));
-        for (int frame = 0; frame < DropFramesPerStrip; ++frame)
-            kind.Frames.Frames[frame] = kind.Images->ImageView(frame);
-        kind.Frames.Key = kind.Images->ImageKey(0);
+        FKinds[k].Strip = std::make_unique<TBitmap>();
+        FKinds[k].Strip->LoadFromResourceName(HInstance, SpriteKindNames[k]);
     }
+}
+
+// The picture shows the frame itself, so that the window has it from its
+// first paint: the background, with no drop drawn yet.
+void TForm1::StartFrame()
+{
+    FBuffer = std::make_unique<TBitmap>();
+    FBuffer->SetWidth(Width());
+    FBuffer->SetHeight(Height());
+    FScene->Resize(FMonitors, Left(), Top(), FBuffer->MutableView());
+    Image1->Picture()->Link(FBuffer.get());
 }
 
 namespace {
@@ -117,34 +114,15 @@ void TForm1::CoverEveryMonitor()
     }
 }
 
-// Once, here: every tick then only restores cells from it.
-void TForm1::ScaleBackgroundToWindow(const TBitmap& picture)
-{
-    auto background = std::make_unique<TBitmap>();
-    background->SetWidth(Width());
-    background->SetHeight(Height());
-    PlaceBackground(picture.View(), FMonitors, Left(), Top(), background->MutableView());
-    FBackground = std::move(background);
-}
-
 void TForm1::DisplayChanged()
 {
     CoverEveryMonitor();
     if (HandleAllocated() && WindowState() == wsMaximized)
         ShowWindow(Handle(), SW_SHOWMAXIMIZED);
-    // The old frames go first: at no time more than two frames of memory.
+    // The old frame goes first: at no time more than two frames of memory.
     Image1->Picture()->Link(nullptr);
-    FBackground.reset();
-    FBuffer = std::make_unique<TBitmap>();
-    TBitmap picture;
-    picture.LoadFromResourceName(HInstance, "BACKGROUND");
-    ScaleBackgroundToWindow(picture);
-    FBuffer->SetWidth(Width());
-    FBuffer->SetHeight(Height());
-    for (int k = 0; k < SpriteKindCount; ++k)
-        SeedDrops(FRandom, FDrops[k], Width(), Height());
-    FComposer.Start(FBackground->View(), FBuffer->MutableView());
-    Image1->Picture()->Link(FBuffer.get());
+    FBuffer.reset();
+    StartFrame();
     Invalidate();
     // The cursor may have moved with the monitors; only a move from here on ends the run.
     GetCursorPos(&FCursorPos);
@@ -179,13 +157,8 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
 // and moved on, and only what changed shown at once.
 void TForm1::Timer1Timer(TObject*)
 {
-    TDropKind kinds[SpriteKindCount];
-    for (int k = 0; k < SpriteKindCount; ++k)
-        kinds[k] = {FKinds[k].Frames, FDrops[k], FKinds[k].Count};
-    const std::span<const TPixelRect> changed =
-        FComposer.Tick(FBackground->View(), FBuffer->MutableView(), kinds, FRandom);
     FChangedParts.clear();
-    for (const TPixelRect& r : changed)
+    for (const TPixelRect& r : FScene->Tick(FBuffer->MutableView()))
         FChangedParts.push_back(RECT{r.Left, r.Top, r.Right, r.Bottom});
     Image1->RepaintParts(FChangedParts);
     Update();
@@ -262,11 +235,9 @@ void TForm1::FormDestroy(TObject*)
 {
     FHiddenCursor.reset();
     Image1->Picture()->Link(nullptr);
-    for (TSpriteKind& kind : FKinds) {
+    FScene.reset();
+    for (TSpriteKind& kind : FKinds)
         kind.Strip.reset();
-        TComponent::Free(kind.Images);
-        kind.Images = nullptr;
-    }
-    FBackground.reset();
+    FPicture.reset();
     FBuffer.reset();
 }

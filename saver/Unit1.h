@@ -11,18 +11,14 @@
 #include "classlib/win32/Form.h"
 #include "classlib/win32/HiddenCursor.h"
 #include "classlib/win32/Image.h"
-#include "classlib/win32/ImageList.h"
 #include "classlib/win32/Timer.h"
-#include "saver/Composition.h"
-#include "saver/Drops.h"
+#include "saver/DropScene.h"
 
-// One kind of sprite: its picture strip, the strip cut into frames, and how
-// many of its drops a tick shows.
+// One kind of sprite: its picture strip, which the scene cuts into frames,
+// and how many of its drops a tick shows.
 struct TSpriteKind {
     std::unique_ptr<TBitmap> Strip;
-    TImageList* Images = nullptr; // owned by the form
     int32_t Count = 0;
-    TDropKindFrames Frames; // the image list's frames, as the tick draws them
 };
 
 class TForm1 : public TForm {
@@ -45,9 +41,10 @@ public:
 
     // For those who look at what the window shows and why.
     const TBitmap* Buffer() const { return FBuffer.get(); }
-    const TBitmap* Background() const { return FBackground.get(); }
+    TConstPixelView Background() const { return FScene->Background(); }
     const TSpriteKind& Kind(int kind) const { return FKinds[kind]; }
-    const TDrop& Drop(int kind, int slot) const { return FDrops[kind][slot]; }
+    const TDropScene& Scene() const { return *FScene; }
+    const TDrop& Drop(int kind, int slot) const { return FScene->Drop(kind, slot); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -55,11 +52,12 @@ protected:
 
 private:
     TPublishedMethods PublishedMethods();
-    void SetUpSpriteKinds();
+    void LoadSpriteStrips();
     // A full-screen run covers every monitor: the window takes the virtual
     // screen's place and size.
     void CoverEveryMonitor();
-    void ScaleBackgroundToWindow(const TBitmap& picture);
+    // A frame of the window's size, shown by Image1, made the scene's first.
+    void StartFrame();
     // The monitors changed during a full-screen run: cover them anew.
     void DisplayChanged();
     bool PasswordVerifiesClose();
@@ -67,13 +65,11 @@ private:
     POINT FCursorPos{};                         // screen pixels
     std::vector<TPixelRect> FMonitors;          // where the window's monitors lie, screen pixels
     std::optional<THiddenCursor> FHiddenCursor; // in a full-screen run, while no box asks for input
-    std::unique_ptr<TBitmap> FBackground;       // the picture scaled to each monitor, once
-    std::unique_ptr<TBitmap> FBuffer;           // the frame, composed in place and shown by Image1
+    std::unique_ptr<TBitmap> FPicture;          // the background picture as loaded
+    std::unique_ptr<TBitmap> FBuffer;           // the frame, composed in place by the scene and shown by Image1
     TSpriteKind FKinds[SpriteKindCount];
-    TDrop FDrops[SpriteKindCount][MaxDrops] = {};
-    TRandom FRandom;
-    TDropComposer FComposer;
-    std::vector<RECT> FChangedParts; // kept between ticks: no allocation per tick
+    std::optional<TDropScene> FScene; // the picture placed on the monitors, the drops and their tick
+    std::vector<RECT> FChangedParts;  // kept between ticks: no allocation per tick
 };
 
 extern TForm1* Form1;

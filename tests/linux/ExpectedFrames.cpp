@@ -2,24 +2,12 @@
 
 #include <span>
 
+#include "FullComposition.h"
 #include "saver/Drops.h"
 #include "saver/MonitorLayout.h"
 #include "saver/Random.h"
 
-namespace {
-
-TConstPixelView ViewOf(const TDecodedPicture& picture)
-{
-    return TConstPixelView(picture.Pixels.data(), picture.Width, picture.Height, picture.Width);
-}
-
-} // namespace
-
-TExpectedFrames::TExpectedFrames()
-    : FPictures(DecodeDisplayModePictures()),
-      FFrames(FramesOfStrip(ViewOf(FPictures.SweatStrip), FPictures.SweatStrip.Pixels.at(0)))
-{
-}
+TExpectedFrames::TExpectedFrames() : FPictures(DecodeDisplayModePictures()) {}
 
 std::vector<TPixel> TExpectedFrames::After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes,
                                            int ticks) const
@@ -40,14 +28,13 @@ std::vector<TPixel> TExpectedFrames::After(uint32_t seed, int count, const std::
                 MoveDrop(slots[size_t(s)], random, width, height);
             continue;
         }
-        frame.assign(size_t(width) * size_t(height), 0);
-        const TPixelView view{frame.data(), width, height, width};
+        std::vector<TPixel> background(size_t(width) * size_t(height), 0);
         const TPixelRect screen{0, 0, width, height};
-        PlaceBackground(ViewOf(FPictures.Background), std::span(&screen, 1), 0, 0, view);
-        for (int s = 0; s < active; ++s) {
-            const TDrop& d = slots[size_t(s)];
-            DrawMasked(FFrames.Frames[d.Frame], FFrames.Key, view, d.X, d.Y);
-        }
+        PlaceBackground(FPictures.Background.View(), std::span(&screen, 1), 0, 0,
+                        TPixelView{background.data(), width, height, width});
+        const TConstPixelView strip = FPictures.SweatStrip.View();
+        frame = FullComposition(TConstPixelView(background.data(), width, height, width), strip, strip.Row(0)[0], slots,
+                                active);
     }
     return frame;
 }

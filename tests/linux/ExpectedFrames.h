@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "classlib/portable/Pixels.h"
 #include "linux/Pictures.h"
-#include "saver/Composition.h"
 
 class TExpectedFrames {
 public:
@@ -14,10 +14,8 @@ public:
     // For each size in turn the drops reseeded from the one generator, ticks
     // - 1 moves, then the background and every active drop in slot order; the
     // last tick's moves are made before the next size.
-    std::vector<TPixel> After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes,
-                              int ticks) const;
+    std::vector<TPixel> After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes, int ticks) const;
 
 private:
     TDisplayModePictures FPictures;
-    TDropKindFrames FFrames;
 };

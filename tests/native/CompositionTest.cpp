@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FullComposition.h"
 #include "SpriteStrip.h"
 #include "saver/Composition.h"
 
@@ -28,27 +29,6 @@ struct TRunCase {
 void PrintTo(const TRunCase& c, std::ostream* os)
 {
     *os << c.Size.Width << "x" << c.Size.Height << ", " << c.Count << " drops";
-}
-
-// What the tick must give, from scratch: the background, then each active
-// drop's current frame with the key transparent, in slot order.
-void FullComposition(const std::vector<TPixel>& background, const std::array<TDrop, MaxDrops>& slots, int active,
-                     const std::vector<TPixel>& strip, int width, int height, std::vector<TPixel>& into)
-{
-    into = background;
-    const TPixelView view{into.data(), width, height, width};
-    for (int s = 0; s < active; ++s) {
-        const TDrop& d = slots[size_t(s)];
-        for (int y = 0; y < DropFrameSize; ++y)
-            for (int x = 0; x < DropFrameSize; ++x) {
-                const int64_t fx = int64_t(d.X) + x, fy = int64_t(d.Y) + y;
-                if (fx < 0 || fy < 0 || fx >= width || fy >= height)
-                    continue;
-                const TPixel sprite = strip[size_t(y * DropStripWidth + d.Frame * DropFrameSize + x)];
-                if (sprite != StripKey)
-                    view.Row(int(fy))[fx] = sprite;
-            }
-    }
 }
 
 bool Contains(const TPixelRect& outer, const TPixelRect& inner)
@@ -80,7 +60,7 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
     for (size_t i = 0; i < background.size(); ++i)
         background[i] = TPixel(i * 2654435761u) & 0xFFFFFF;
     const std::vector<TPixel> strip = MakeStrip();
-    std::vector<TPixel> frame(background.size(), 0x123456), expected;
+    std::vector<TPixel> frame(background.size(), 0x123456);
     const TConstPixelView backgroundView(background.data(), width, height, width);
     const TPixelView frameView{frame.data(), width, height, width};
 
@@ -101,7 +81,8 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
         const std::span<const TPixelRect> changed =
             composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
 
-        FullComposition(background, before, active, strip, width, height, expected);
+        const std::vector<TPixel> expected =
+            FullComposition(backgroundView, StripView(strip), StripKey, before, active);
         ASSERT_TRUE(std::memcmp(frame.data(), expected.data(), frame.size() * sizeof(TPixel)) == 0)
             << "the frame differs from the full composition after tick " << tick;
 

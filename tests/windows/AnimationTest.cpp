@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FullComposition.h"
 #include "SaverFormFixture.h"
 #include "classlib/win32/Handles.h"
 
@@ -39,19 +40,12 @@ std::vector<TPixel> WindowPixels(HWND window, int width, int height)
     return pixels;
 }
 
-// The frame from scratch: the background, then every active drop as the
-// slots stood before the tick, in slot order.
+// The frame from scratch, with the slots as they stood before the tick.
 std::vector<TPixel> FullComposition(const TForm1& form, const std::array<TDrop, MaxDrops>& slots)
 {
-    const TConstPixelView background = form.Background()->View();
-    std::vector<TPixel> frame(size_t(background.Width) * size_t(background.Height));
-    const TPixelView view{frame.data(), background.Width, background.Height, background.Width};
-    DrawPixels(background, view, 0, 0);
-    const TSpriteKind& kind = form.Kind(0);
-    for (int s = 0; s < ActiveDrops(kind.Count, view.Width, view.Height); ++s)
-        DrawMasked(kind.Frames.Frames[slots[size_t(s)].Frame], kind.Frames.Key, view, slots[size_t(s)].X,
-                   slots[size_t(s)].Y);
-    return frame;
+    const TConstPixelView strip = form.Kind(0).Strip->View();
+    return FullComposition(form.Background(), strip, strip.Row(0)[0], slots,
+                           ActiveDrops(form.Kind(0).Count, form.Width(), form.Height()));
 }
 
 // Empty when the pictures are the same; else how many pixels differ and the first one.
@@ -87,7 +81,7 @@ TEST_P(FramesOnTheWindow, TheWindowShowsTheFullCompositionAfterManyTicksAndAfter
     // Painted, with no message loop that could let the timer tick first.
     UpdateWindow(window);
     const int width = Form1->Width(), height = Form1->Height();
-    ASSERT_EQ(Differences(WindowPixels(window, width, height), Pixels(*Form1->Background()), width), "")
+    ASSERT_EQ(Differences(WindowPixels(window, width, height), Pixels(Form1->Background()), width), "")
         << "the first frame";
 
     std::vector<TPixel> expected;
@@ -133,7 +127,7 @@ TEST_F(AnimationTest, ATickChangesTheFrameOnlyInsideTheActiveDropsCells)
         const TDrop drop = Form1->Drop(0, 0);
         Form1->Timer1Timer(nullptr);
         const TConstPixelView frame = Form1->Buffer()->View();
-        const TConstPixelView background = Form1->Background()->View();
+        const TConstPixelView background = Form1->Background();
         int changed = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)

@@ -3,6 +3,8 @@
 // cursor shown again. A preview never touches the cursor.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include "ImportPatch.h"
@@ -22,7 +24,7 @@ int CursorDisplayCount()
 }
 
 // While patched, the screen-sized picture with the number failScreenPicture
-// cannot be made.
+// cannot be made: a DIB section, or memory of a screen's pixels.
 int screenWidth = 0;
 int screenHeight = 0;
 int screenPictures = 0;
@@ -49,6 +51,33 @@ LRESULT CALLBACK RefuseWindow(int code, WPARAM wParam, LPARAM lParam)
         return 1;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
+
+} // namespace
+
+// Memory of exactly a screen's pixels counts as a screen-sized picture. The
+// replacement allocates with malloc, so its delete frees: GCC cannot tell.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size)
+{
+    if (failScreenPicture > 0 && size == size_t(screenWidth) * size_t(screenHeight) * sizeof(TPixel) &&
+        ++screenPictures == failScreenPicture)
+        throw std::bad_alloc();
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept
+{
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
+
+namespace {
 
 class SaverCursor : public SaverFormTest {
 protected:

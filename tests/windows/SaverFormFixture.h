@@ -7,14 +7,17 @@
 #include "classlib/win32/Handles.h"
 #include "saver/Unit1.h"
 
-// A bitmap's pixels row after row, to compare whole pictures.
-inline std::vector<TPixel> Pixels(const TBitmap& bitmap)
+// A picture's pixels row after row, to compare whole pictures.
+inline std::vector<TPixel> Pixels(TConstPixelView view)
 {
-    const TConstPixelView view = bitmap.View();
     std::vector<TPixel> pixels;
     for (int y = 0; y < view.Height; ++y)
         pixels.insert(pixels.end(), view.Row(y), view.Row(y) + view.Width);
     return pixels;
+}
+inline std::vector<TPixel> Pixels(const TBitmap& bitmap)
+{
+    return Pixels(bitmap.View());
 }
 
 class SaverFormTest : public ApplicationTest {

@@ -32,14 +32,13 @@ TEST_F(SaverWindowTest, TheBackgroundIsTheWholePictureScaledByTheNearestPixelRul
     original.LoadFromResourceName(HInstance, "BACKGROUND");
     ASSERT_EQ(original.Width(), 640);
     ASSERT_EQ(original.Height(), 480);
-    const TBitmap* background = Form1->Background();
-    ASSERT_EQ(background->Width(), 152);
-    ASSERT_EQ(background->Height(), 112);
+    const TConstPixelView background = Form1->Background();
+    ASSERT_EQ(background.Width, 152);
+    ASSERT_EQ(background.Height, 112);
     ASSERT_EQ(Form1->Buffer()->Width(), 152);
     for (int y = 0; y < 112; ++y)
         for (int x = 0; x < 152; ++x)
-            ASSERT_EQ(background->View().Row(y)[x],
-                      original.View().Row(NearestSource(y, 112, 480))[NearestSource(x, 152, 640)])
+            ASSERT_EQ(background.Row(y)[x], original.View().Row(NearestSource(y, 112, 480))[NearestSource(x, 152, 640)])
                 << x << "," << y;
 }
 
@@ -78,7 +77,7 @@ TEST_F(SaverWindowTest, TheFullScreenWindowCoversThePrimaryDisplayStaysOnTopAndH
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER));
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(Form1->Background()->Width(), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(Form1->Background().Width, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(Form1->Buffer()->Height(), GetSystemMetrics(SM_CYSCREEN));
     // The display count went down once: showing once brings it back.
     EXPECT_EQ(ShowCursor(TRUE), countBefore);
