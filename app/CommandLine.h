@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-enum TSaverMode : int32_t { smPreview = 0, smConfig = 1, smSaver = 2, smPassword = 3 };
+#include "mode/SaverMode.h"
 
 // The ANSI code page's lead-byte test (IsDBCSLeadByte on Windows), passed in
 // so that double-byte code pages can be tested without the system.

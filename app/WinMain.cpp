@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/RunMode.h"
 #include "classlib/win32/Application.h"
 #include "classlib/win32/Handles.h"
-#include "classlib/win32/SystemLibrary.h"
+#include "mode/RunMode.h"
+#include "saver/SaverPassword.h"
 #include "saver/Unit1.h"
 #include "settings/Unit2.h"
 
@@ -21,6 +21,13 @@ const char SaverTitle[] = "ポルテナセーバV1.1";
 // Held from the start of a preview until the process ends: its existence
 // tells a new preview that one is running.
 TKernelHandle SingleInstanceMutex;
+
+// The handle that a window number of the command line names: Windows widens
+// 32-bit handle values by sign extension, so all bits set stays all bits set.
+HWND WindowFromNumber(uint32_t windowNumber)
+{
+    return reinterpret_cast<HWND>(WindowHandleValue(windowNumber));
+}
 
 bool IsLeadByte(unsigned char byte)
 {
@@ -53,18 +60,6 @@ bool ClaimPreview()
         return false; // it exists, made by someone we may not open it for
     SingleInstanceMutex = std::move(mutex);
     return true;
-}
-
-void ChangePassword()
-{
-    TModuleHandle library = LoadSystemLibrary("MPR.DLL");
-    if (!library)
-        return;
-    using TPwdChangePasswordA = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
-    auto changePassword = reinterpret_cast<TPwdChangePasswordA>(
-        reinterpret_cast<void*>(GetProcAddress(library.Get(), "PwdChangePasswordA")));
-    if (changePassword)
-        changePassword("SCRSAVE", HostWindow, 0, 0);
 }
 
 } // namespace
@@ -102,7 +97,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         case smPassword:
             if (!commandLine.WindowNumber)
                 HostWindow = GetForegroundWindow();
-            ChangePassword();
+            TSaverPassword::Change(HostWindow);
             break;
         }
         Application->Run();

@@ -23,7 +23,8 @@ target_link_libraries(classlib PUBLIC portable comctl32 gdi32 user32 advapi32)
 
 # The program without its entry, so that in-process tests can link it too.
 add_library(portena STATIC
-    app/RunMode.cpp
+    mode/RunMode.cpp
+    saver/SaverPassword.cpp
     saver/Unit1.cpp
     settings/SettingsStore.cpp
     settings/Unit2.cpp

@@ -2,20 +2,16 @@
 
 #include <ctime>
 
-#include "app/RunMode.h"
 #include "classlib/portable/Exception.h"
 #include "classlib/win32/Application.h"
-#include "classlib/win32/Registry.h"
-#include "classlib/win32/SystemLibrary.h"
+#include "mode/RunMode.h"
 #include "saver/MonitorLayout.h"
+#include "saver/SaverPassword.h"
 #include "settings/SettingsStore.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
-// Where the system keeps whether the saver asks for the password.
-const char DesktopKey[] = "\\.Default\\Control Panel\\Desktop";
-const char UsePasswordValue[] = "ScreenSaveUsePassword";
 constexpr int32_t PreviewCount = 1;
 } // namespace
 
@@ -198,28 +194,13 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose)
 // True unless the system asks for the password and its verifier refuses.
 bool TForm1::PasswordVerifiesClose()
 {
-    TRegistry registry;
-    registry.SetRootKey(HKEY_USERS);
-    if (!registry.OpenKey(DesktopKey, false) || !registry.ValueExists(UsePasswordValue))
+    if (!TSaverPassword::Asked())
         return true;
-    try {
-        if (registry.ReadInteger(UsePasswordValue) != 1)
-            return true;
-    } catch (const ERegistryException&) {
-        // A flag that is not a 32-bit integer does not ask for the password:
-        // an error here would leave a full-screen window that nothing can close.
-        return true;
-    }
-    TModuleHandle library = LoadSystemLibrary("PASSWORD.CPL");
-    if (!library)
-        return true;
-    using TVerifyScreenSavePwd = BOOL(WINAPI*)(HWND);
-    auto verify = reinterpret_cast<TVerifyScreenSavePwd>(
-        reinterpret_cast<void*>(GetProcAddress(library.Get(), "VerifyScreenSavePwd")));
-    if (!verify)
+    const TSaverPasswordVerifier verifier;
+    if (!verifier.Available())
         return true;
     FHiddenCursor.reset();
-    if (verify(Handle()))
+    if (verifier.Verify(Handle()))
         return true; // the cursor stays shown as the run ends
     GetCursorPos(&FCursorPos);
     FHiddenCursor.emplace();

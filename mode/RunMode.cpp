@@ -1,4 +1,4 @@
-#include "app/RunMode.h"
+#include "mode/RunMode.h"
 
 TSaverMode SaverMode = smPreview;
 HWND HostWindow = nullptr;
