@@ -3,8 +3,8 @@
 # make format-check - every tracked *.cpp and *.h as the checked-in .clang-format lays it out
 # make build - build both .scr files and the X11 display mode (build/dist/linux/portena)
 # make install-linux PREFIX=... - install the display mode, its settings file and manual page (default /usr/local)
-# make dist  - build/dist/ポルテナ-1.1.0.zip (both modules and a read-me) and
-#              build/dist/ポルテナ-1.1.0-setup.exe, the installer
+# make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me) and
+#              build/dist/ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's)
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's
 # make soak  - a full-screen run of SOAK_SECONDS (default 600) under Wine, measured at its start and end
@@ -46,7 +46,7 @@ install-linux: build/linux/CMakeCache.txt
 	cmake --build build/linux -j$(JOBS) --target portena
 	install -D -m 755 build/dist/linux/portena $(DESTDIR)$(PREFIX)/libexec/xscreensaver/portena
 	install -D -m 644 linux/portena.xml $(DESTDIR)$(PREFIX)/share/xscreensaver/config/portena.xml
-	install -D -m 644 linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6
+	install -D -m 644 build/linux/linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6
 	@echo "Add this line to the programs: list in ~/.xscreensaver:"
 	@echo '  "ポルテナ"  $(PREFIX)/libexec/xscreensaver/portena --root  \n\'
 
@@ -54,7 +54,6 @@ format-check: | setup
 	@tools/format-check
 
 test: format-check tree-native tree-win32 tree-win64
-	tools/make-dist
 	tools/run-tests
 
 run: build

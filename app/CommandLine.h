@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mode/SaverMode.h"
+#include "program/SaverMode.h"
 
 // The ANSI code page's lead-byte test (IsDBCSLeadByte on Windows), passed in
 // so that double-byte code pages can be tested without the system.

@@ -8,14 +8,15 @@
 #include "app/CommandLine.h"
 #include "classlib/win32/Application.h"
 #include "classlib/win32/Handles.h"
-#include "mode/RunMode.h"
+#include "program/InternalName.h"
+#include "program/RunMode.h"
 #include "saver/SaverPassword.h"
 #include "saver/Unit1.h"
 #include "settings/Unit2.h"
 
 namespace {
 
-const char PreviewMutexName[] = "RIDOZORODARE11";
+const char PreviewMutexName[] = PORTENA_INTERNAL_NAME;
 const char SaverTitle[] = "ポルテナセーバV1.1";
 
 // Held from the start of a preview until the process ends: its existence

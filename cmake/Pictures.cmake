@@ -13,8 +13,8 @@ set(portena_pictures ${PORTENA_PICTURES_DIR}/background.bmp ${PORTENA_PICTURES_D
                      ${PORTENA_PICTURES_DIR}/portena.ico)
 add_custom_command(OUTPUT ${draw_pictures}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PORTENA_PICTURES_DIR}
-    COMMAND ${HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror ${draw_sources} -o ${draw_pictures}
-    DEPENDS ${draw_sources} ${draw_headers}
+    COMMAND ${HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR} ${draw_sources} -o ${draw_pictures}
+    DEPENDS ${draw_sources} ${draw_headers} ${CMAKE_SOURCE_DIR}/saver/Drops.h
     COMMENT "Building the picture generator with the build machine's compiler")
 add_custom_command(OUTPUT ${portena_pictures}
     COMMAND ${draw_pictures} ${PORTENA_PICTURES_DIR}

@@ -1,17 +1,21 @@
 # The module's resources: form layouts, manifest, version block, and the
 # pictures and icon, which our own program draws at build time.
 set(PORTENA_RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/resources/portena.rc)
+# The version block and the manifest carry the project's version.
+set(PORTENA_GENERATED_RESOURCES ${CMAKE_BINARY_DIR}/generated)
+configure_file(resources/Version.h.in ${PORTENA_GENERATED_RESOURCES}/Version.h @ONLY)
+configure_file(resources/portena.manifest.in ${PORTENA_GENERATED_RESOURCES}/portena.manifest @ONLY)
 
 include(cmake/Pictures.cmake)
 
 set_source_files_properties(${PORTENA_RESOURCE_SCRIPT} PROPERTIES OBJECT_DEPENDS
-    "${portena_pictures};${CMAKE_SOURCE_DIR}/saver/Unit1.layout;${CMAKE_SOURCE_DIR}/settings/Unit2.layout;${CMAKE_SOURCE_DIR}/resources/portena.manifest")
+    "${portena_pictures};${CMAKE_SOURCE_DIR}/saver/Unit1.layout;${CMAKE_SOURCE_DIR}/settings/Unit2.layout;${PORTENA_GENERATED_RESOURCES}/portena.manifest;${PORTENA_GENERATED_RESOURCES}/Version.h")
 
 # add_resources(NAME [definitions...]): the compiled resource script as an
 # object library; definitions leave resources out for test variants.
 function(add_resources name)
     add_library(${name} OBJECT ${PORTENA_RESOURCE_SCRIPT})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources ${PORTENA_PICTURES_DIR})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${PORTENA_GENERATED_RESOURCES} ${PORTENA_PICTURES_DIR})
     target_compile_definitions(${name} PRIVATE ${ARGN})
 endfunction()
 

@@ -23,7 +23,7 @@ target_link_libraries(classlib PUBLIC portable comctl32 gdi32 user32 advapi32)
 
 # The program without its entry, so that in-process tests can link it too.
 add_library(portena STATIC
-    mode/RunMode.cpp
+    program/RunMode.cpp
     saver/SaverPassword.cpp
     saver/Unit1.cpp
     settings/SettingsStore.cpp
@@ -63,36 +63,40 @@ add_test(NAME module_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module $<TARG
 add_test(NAME module_check_rules
     COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-module-test $<TARGET_FILE:saver> ${WINDOWS_BITS})
 
-# The installer, which tools/make-dist builds from both trees' modules, is a
-# 32-bit program: its tests belong to this tree, its run under Wine among the
-# tests labelled wine. Each run makes a fresh prefix on a display of its own.
+# The installer is a 32-bit program that carries both trees' modules: its
+# tests belong to this tree, its run under Wine among the tests labelled wine.
+# tools/build-installer, the one way it is built, makes it before them (and
+# says so where the 64-bit tree's module is not built yet). Each run under
+# Wine makes a fresh prefix on a display of its own.
+set(build_installer ${CMAKE_SOURCE_DIR}/tools/build-installer)
+set(installer_test ${CMAKE_SOURCE_DIR}/tests/installer/installer-test)
 if(WINDOWS_BITS EQUAL 32)
-    set(PORTENA_SETUP "${PORTENA_DIST_DIR}/../ポルテナ-${PROJECT_VERSION}-setup.exe")
+    set(PORTENA_SETUP "${CMAKE_BINARY_DIR}/installer/ポルテナ-${PROJECT_VERSION}-setup.exe")
+    set(saver64 "${PORTENA_DIST_DIR}/../win64/ポルテナ.scr")
+    add_test(NAME installer_build COMMAND ${build_installer} ${PORTENA_SETUP} $<TARGET_FILE:saver> ${saver64}
+        ${PORTENA_PICTURES_DIR}/portena.ico)
+    set_tests_properties(installer_build PROPERTIES FIXTURES_SETUP installer TIMEOUT 300)
     add_test(NAME setup_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module ${PORTENA_SETUP} setup $<TARGET_FILE:saver>)
-    set(installer_test ${CMAKE_SOURCE_DIR}/tests/installer/installer-test)
-    add_test(NAME installer_in_64bit_prefix COMMAND ${installer_test} 64 ${PORTENA_SETUP}
-        "${PORTENA_DIST_DIR}/../win64/ポルテナ.scr" ${CMAKE_BINARY_DIR}/installer/prefix64)
+    add_test(NAME installer_in_64bit_prefix COMMAND ${installer_test} 64 ${PORTENA_SETUP} ${saver64}
+        ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION})
     add_test(NAME installer_in_32bit_prefix COMMAND ${installer_test} 32 ${PORTENA_SETUP}
-        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32)
+        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32 ${PROJECT_VERSION})
+    set_tests_properties(setup_check PROPERTIES FIXTURES_REQUIRED installer)
     set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
-        LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
+        FIXTURES_REQUIRED installer LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
 else()
     # The same script built with NSIS's 64-bit stub runs under 64-bit Wine
     # alone, so its pages, registry work and removal are checked on machines
     # that run no 32-bit program too. (That stub never takes the 32-bit branch.)
     set(stub_setup "${CMAKE_BINARY_DIR}/installer/ポルテナ-amd64-stub-setup.exe")
     add_custom_command(OUTPUT ${stub_setup}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/installer
-        COMMAND makensis -V1 "-XTarget amd64-unicode" -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
-                -DSAVER32=$<TARGET_FILE:saver> -DSAVER64=$<TARGET_FILE:saver>
-                -DICON=${PORTENA_PICTURES_DIR}/portena.ico -DOUTFILE=${stub_setup}
-                ${CMAKE_SOURCE_DIR}/dist/installer.nsi
-        DEPENDS saver ${CMAKE_SOURCE_DIR}/dist/installer.nsi
+        COMMAND ${build_installer} --amd64-stub ${stub_setup} $<TARGET_FILE:saver> $<TARGET_FILE:saver>
+                ${PORTENA_PICTURES_DIR}/portena.ico
+        DEPENDS saver ${CMAKE_SOURCE_DIR}/dist/installer.nsi ${build_installer}
         COMMENT "Building the installer script with NSIS's 64-bit stub, for its test under 64-bit Wine")
     add_custom_target(installer_amd64_stub ALL DEPENDS ${stub_setup})
-    add_test(NAME installer_script_in_64bit_prefix COMMAND ${CMAKE_SOURCE_DIR}/tests/installer/installer-test
-        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64)
-    set_tests_properties(installer_script_in_64bit_prefix PROPERTIES
-        LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
+    add_test(NAME installer_script_in_64bit_prefix COMMAND ${installer_test}
+        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION})
+    set_tests_properties(installer_script_in_64bit_prefix PROPERTIES LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
 endif()
 add_subdirectory(tests/perf)

@@ -2,8 +2,8 @@
 ; into its system folder, can make it the current screen saver, and registers
 ; an uninstaller in the system's list of programs.
 ;
-; makensis -INPUTCHARSET UTF8 -DVERSION=1.1.0 -DSAVER32=... -DSAVER64=...
-;          -DICON=... -DOUTFILE=... dist/installer.nsi   (tools/make-dist)
+; makensis -INPUTCHARSET UTF8 -DVERSION=... -DSAVER32=... -DSAVER64=...
+;          -DICON=... -DOUTFILE=... dist/installer.nsi   (tools/build-installer)
 ;
 ; Switches of the installer:   /S  silent; the saver becomes the current one.
 ; Switches of the uninstaller: /S  silent; the settings are kept.

@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "saver/Drops.h"
+
 enum class TDrawTarget {
     OwnWindow, // a window of its own, ended by a key, a click or a close (a demo)
     Root,      // $XSCREENSAVER_WINDOW, else the root window
     WindowId,  // a window that someone else made
 };
 
-constexpr int DefaultDropCount = 4;
-constexpr int DefaultDelayMicroseconds = 100000; // ten frames a second
+constexpr int DefaultDelayMicroseconds = TickMilliseconds * 1000;
 constexpr int MaxDelayMicroseconds = 60000000;
 
 struct TDisplayModeOptions {

@@ -17,10 +17,12 @@ constexpr int MaxDrops = 32;          // slots per kind
 constexpr int DropFrameSize = 64;     // a frame and a drop's cell are 64 x 64
 constexpr int DropFramesPerStrip = 6; // frame i is columns 64 * i to 64 * i + 63
 constexpr int DropStripWidth = DropFrameSize * DropFramesPerStrip;
-constexpr int DropMarginX = 32;        // taken off every random X
-constexpr int DropSeedMarginY = 32;    // taken off the random Y at seeding
-constexpr int DropRespawnMarginY = 64; // and at a respawn: a new drop starts half a cell higher
-constexpr int DropSpeed = 10;          // pixels down per tick
+constexpr int DropMarginX = 32;         // taken off every random X
+constexpr int DropSeedMarginY = 32;     // taken off the random Y at seeding
+constexpr int DropRespawnMarginY = 64;  // and at a respawn: a new drop starts half a cell higher
+constexpr int DropSpeed = 10;           // pixels down per tick
+constexpr int32_t DefaultDropCount = 4; // drops of a kind where no count is stored
+constexpr int TickMilliseconds = 100;   // ten frames a second
 
 struct TDrop {
     int32_t X;     // left edge of the cell, window pixels

@@ -4,7 +4,7 @@
 
 #include "classlib/portable/Exception.h"
 #include "classlib/win32/Application.h"
-#include "mode/RunMode.h"
+#include "program/RunMode.h"
 #include "saver/MonitorLayout.h"
 #include "saver/SaverPassword.h"
 #include "settings/SettingsStore.h"

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "program/InternalName.h"
+#include "saver/Drops.h"
+
 class TSettingsStore {
 public:
-    static constexpr std::string_view SettingsKey = "\\Software\\Nevlaworks\\RIDOZORODARE11";
     static constexpr std::string_view MakerKey = "\\Software\\Nevlaworks";
+    static constexpr std::string_view SettingsKey = "\\Software\\Nevlaworks\\" PORTENA_INTERNAL_NAME;
     // The count when SettingsKey cannot be opened.
-    static constexpr int32_t DefaultCount = 4;
+    static constexpr int32_t DefaultCount = DefaultDropCount;
 
     // The count stored under Name, unchecked, or DefaultCount when SettingsKey
     // cannot be opened with full access; creates nothing. ERegistryException

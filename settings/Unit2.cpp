@@ -1,6 +1,7 @@
 #include "settings/Unit2.h"
 
 #include "classlib/win32/Application.h"
+#include "program/InternalName.h"
 #include "saver/Drops.h"
 #include "settings/SettingsStore.h"
 
@@ -9,7 +10,7 @@ TForm2* Form2 = nullptr;
 namespace {
 // The dialog counts the drops of the one sprite kind; the kind's name is the value's.
 const char* const CountName = SpriteKindNames[0];
-const char RemovalCaption[] = "RIDOZORODARE11";
+const char RemovalCaption[] = PORTENA_INTERNAL_NAME;
 } // namespace
 
 TPublishedMethods TForm2::PublishedMethods()

@@ -32,6 +32,11 @@ pe_bits() {
     esac
 }
 
+# project_version: the project's version, as CMakeLists.txt gives it.
+project_version() {
+    sed -n 's/^project(Portena VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt"
+}
+
 # winepath_of PATH: the Windows name of a Linux path (through drive Z:).
 winepath_of() { printf 'Z:%s' "$1" | tr / '\\'; }
 

@@ -7,11 +7,14 @@
 #include <array>
 #include <vector>
 
+#include "saver/Drops.h"
+
 namespace pictures {
 
 inline constexpr Rgb kKeyColour{252, 134, 254};
-inline constexpr int kFrameSide = 64;
-inline constexpr int kFrameCount = 6;
+// The frames as the saver cuts them from the strip.
+inline constexpr int kFrameSide = DropFrameSize;
+inline constexpr int kFrameCount = DropFramesPerStrip;
 
 // Where the drop of a frame lies in its square, and how many pixels it has.
 // The saver positions drops by the middle of the square, so every drop is

@@ -11,6 +11,11 @@
 
 namespace {
 
+#define WIDE_TEXT(text) L##text
+#define WIDE(text) WIDE_TEXT(text)
+// The version texts: the project's version with a fourth part, 0.
+const wchar_t* const VersionText = WIDE(PORTENA_VERSION) L".0";
+
 class Module {
 public:
     Module() : FModule(LoadLibraryExW(ArtifactPath(L"PORTENA_SAVER").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
@@ -158,10 +163,13 @@ TEST(Resources, TheVersionBlockCarriesItsNumbersAndTexts)
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010001u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+    // The project's version, major.minor.patch.0.
+    const DWORD versionMS = PORTENA_VERSION_MAJOR << 16 | PORTENA_VERSION_MINOR,
+                versionLS = PORTENA_VERSION_PATCH << 16;
+    EXPECT_EQ(fixed->dwFileVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLS);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLS);
     EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
     EXPECT_EQ(fixed->dwFileFlags, 0u);
     EXPECT_EQ(fixed->dwFileOS, 4u);
@@ -179,13 +187,13 @@ TEST(Resources, TheVersionBlockCarriesItsNumbersAndTexts)
     const std::pair<const wchar_t*, const wchar_t*> texts[] = {
         {L"CompanyName", L"Nevlaworks"},
         {L"FileDescription", L"http://nevlaworks.example/"},
-        {L"FileVersion", L"1.1.0.0"},
+        {L"FileVersion", VersionText},
         {L"InternalName", L"PORTENASCRN"},
         {L"LegalCopyright", L"(C) 2026 Nevlaworks"},
         {L"LegalTrademarks", L""},
         {L"OriginalFilename", L"ポルテナ.SCR"},
         {L"ProductName", L"ポルテナ"},
-        {L"ProductVersion", L"1.1.0.0"},
+        {L"ProductVersion", VersionText},
         {L"Comments", L"あづい……"},
     };
     for (const auto& [key, expected] : texts) {

@@ -25,16 +25,17 @@
 
 #include "TopDownInfo.h"
 #include "classlib/win32/Handles.h"
+#include "saver/Drops.h"
 
 namespace {
 
-constexpr int Cell = 64;
-constexpr int StripFrames = 6;
+constexpr int Cell = DropFrameSize;
+constexpr int StripFrames = DropFramesPerStrip;
 constexpr int Speed = 10;
 constexpr UINT_PTR FrameTimer = 1;
 constexpr UINT_PTR EndTimer = 2;
 
-struct TDrop {
+struct TSprite {
     int X, Y, Frame;
 };
 
@@ -46,7 +47,7 @@ BITMAPINFO FrameInfo{};
 // The strip's frames, 64 x 64 each, top-down, with a mask byte per pixel.
 std::vector<uint32_t> Sprite;
 std::vector<uint8_t> Mask;
-std::vector<TDrop> Drops;
+std::vector<TSprite> Drops;
 uint32_t Seed = 12345;
 enum class TWay { Blit, DiBits, Paint, PaintSaveDc } Way = TWay::Blit;
 
@@ -113,7 +114,7 @@ void LoadPictures(const std::wstring& module)
     }
 }
 
-void DrawSprite(const TDrop& drop)
+void DrawSprite(const TSprite& drop)
 {
     const int stripWidth = Cell * StripFrames;
     for (int row = 0; row < Cell; ++row) {
@@ -131,7 +132,7 @@ void DrawSprite(const TDrop& drop)
     }
 }
 
-void MoveDrop(TDrop& drop)
+void MoveDrop(TSprite& drop)
 {
     drop.Frame = drop.Frame < StripFrames - 1 ? drop.Frame + 1 : StripFrames - 1;
     drop.Y += Speed;
@@ -147,7 +148,7 @@ void Paint(HDC dc);
 void Tick(HWND window)
 {
     std::memcpy(Frame, Background.data(), Background.size() * sizeof(uint32_t));
-    for (TDrop& drop : Drops) {
+    for (TSprite& drop : Drops) {
         DrawSprite(drop);
         MoveDrop(drop);
     }
@@ -231,8 +232,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     std::memcpy(Frame, Background.data(), Background.size() * sizeof(uint32_t));
 
     for (int i = 0; i < drops; ++i)
-        Drops.push_back(
-            TDrop{int(NextRandom() % unsigned(Width)) - Cell / 2, int(NextRandom() % unsigned(Height)) - Cell / 2, 0});
+        Drops.push_back(TSprite{int(NextRandom() % unsigned(Width)) - Cell / 2,
+                                int(NextRandom() % unsigned(Height)) - Cell / 2, 0});
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = WindowProcedure;
@@ -245,7 +246,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (!window)
         return 1;
     ShowCursor(FALSE);
-    SetTimer(window, FrameTimer, 100, nullptr);
+    SetTimer(window, FrameTimer, TickMilliseconds, nullptr);
     if (seconds > 0)
         SetTimer(window, EndTimer, UINT(seconds) * 1000, nullptr);
     Tick(window);

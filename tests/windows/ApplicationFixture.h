@@ -3,7 +3,7 @@
 // whose OnDestroy then runs) at the end of the test, as at program exit.
 #include <gtest/gtest.h>
 
-#include "mode/RunMode.h"
+#include "program/RunMode.h"
 #include "classlib/win32/Application.h"
 
 class ApplicationTest : public testing::Test {

@@ -3,7 +3,7 @@
 // another process draws inside the host is not shown).
 #include <windows.h>
 
-#include "mode/RunMode.h"
+#include "program/RunMode.h"
 #include "classlib/win32/Application.h"
 #include "saver/Unit1.h"
 

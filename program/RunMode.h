@@ -3,7 +3,7 @@
 // from the command line, read by the windows that it creates.
 #include <windows.h>
 
-#include "mode/SaverMode.h"
+#include "program/SaverMode.h"
 
 extern TSaverMode SaverMode;
 extern HWND HostWindow;

@@ -1,4 +1,4 @@
-#include "mode/RunMode.h"
+#include "program/RunMode.h"
 
 TSaverMode SaverMode = smPreview;
 HWND HostWindow = nullptr;

@@ -1,0 +1,68 @@
+// The data files that repeat the animation's constants for their readers
+// (XScreenSaver's settings tool, the manual page, the forms' layouts) say
+// what the code declares.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "linux/Options.h"
+#include "saver/Drops.h"
+
+namespace {
+
+std::string Read(const std::string& path)
+{
+    std::ifstream file(std::string(PORTENA_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct TFactCase {
+    const char* File;
+    const char* Within; // where the fact is: the first place after this text
+    const char* Before; // the text right before its number
+    long Declared;
+};
+
+void PrintTo(const TFactCase& c, std::ostream* os)
+{
+    *os << c.File << ": " << c.Within << " ... " << c.Before;
+}
+
+class DataFile : public testing::TestWithParam<TFactCase> {};
+
+TEST_P(DataFile, SaysWhatTheCodeDeclares)
+{
+    const TFactCase& c = GetParam();
+    const std::string text = Read(c.File);
+    ASSERT_FALSE(text.empty()) << c.File << " is missing or empty";
+    const size_t within = text.find(c.Within);
+    ASSERT_NE(within, std::string::npos) << c.File << " lacks " << c.Within;
+    const size_t before = text.find(c.Before, within);
+    ASSERT_NE(before, std::string::npos) << c.File << " lacks " << c.Before << " after " << c.Within;
+    const size_t at = before + std::string_view(c.Before).size();
+    const size_t digits = text.find_first_not_of("0123456789", at);
+    ASSERT_GT(digits, at) << c.File << ": no number after " << c.Before;
+    EXPECT_EQ(std::stol(text.substr(at, digits - at)), c.Declared) << c.File << ": " << c.Within << " ... " << c.Before;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, DataFile,
+    testing::Values(TFactCase{"linux/portena.xml", "id=\"count\"", "low=\"", 1},
+                    TFactCase{"linux/portena.xml", "id=\"count\"", "high=\"", MaxDrops},
+                    TFactCase{"linux/portena.xml", "id=\"count\"", "default=\"", DefaultDropCount},
+                    TFactCase{"linux/portena.xml", "id=\"delay\"", "default=\"", DefaultDelayMicroseconds},
+                    TFactCase{"linux/portena.6.in", "count \" n\"", "The number of drops, 1 to ", MaxDrops},
+                    TFactCase{"linux/portena.6.in", "count \" n\"", "The default is ", DefaultDropCount},
+                    TFactCase{"linux/portena.6.in", "delay \" usecs\"", "Microseconds between frames, 0 to ",
+                              MaxDelayMicroseconds},
+                    TFactCase{"linux/portena.6.in", "delay \" usecs\"", "The default, ", DefaultDelayMicroseconds},
+                    TFactCase{"saver/Unit1.layout", "object Timer1: TTimer", "Interval = ", TickMilliseconds},
+                    TFactCase{"settings/Unit2.layout", "object TrackBar1: TTrackBar", "Min = ", 1},
+                    TFactCase{"settings/Unit2.layout", "object TrackBar1: TTrackBar", "Max = ", MaxDrops}));
+
+} // namespace
