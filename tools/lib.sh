@@ -59,14 +59,20 @@ wine_prefix_setup() {
     "$loader" regedit /S "$(winepath_of "$fonts")" >/dev/null 2>&1 </dev/null
 }
 
-# start_xvfb [Xvfb options...]: an X server of the caller's own on a display
-# number that the server picks (-displayfd: no number guessed, none taken
-# from another run). Sets xvfb_pid and exports DISPLAY; stop_xvfb ends it.
+# start_xvfb [--detached] [Xvfb options...]: an X server of the caller's own
+# on a display number that the server picks (-displayfd: no number guessed,
+# none taken from another run). Sets xvfb_pid and exports DISPLAY; stop_xvfb
+# ends it. --detached: in a session of its own, for a server that outlives
+# the script that starts it (a test fixture's).
 xvfb_pid=""
 start_xvfb() {
-    local number_file number=""
+    local number_file number="" session=()
+    if [ "${1:-}" = --detached ]; then
+        session=(setsid)
+        shift
+    fi
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$number_file" >/dev/null 2>&1 </dev/null &
+    "${session[@]}" Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$number_file" >/dev/null 2>&1 </dev/null &
     xvfb_pid=$!
     # The number is written once the server takes connections.
     for _ in $(seq 200); do
