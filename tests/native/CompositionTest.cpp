@@ -60,7 +60,7 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
     for (size_t i = 0; i < background.size(); ++i)
         background[i] = TPixel(i * 2654435761u) & 0xFFFFFF;
     const std::vector<TPixel> strip = MakeStrip();
-    std::vector<TPixel> frame(background.size(), 0x123456);
+    std::vector<TPixel> frame(background.size(), 0x123456), expected;
     const TConstPixelView backgroundView(background.data(), width, height, width);
     const TPixelView frameView{frame.data(), width, height, width};
 
@@ -81,8 +81,7 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
         const std::span<const TPixelRect> changed =
             composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
 
-        const std::vector<TPixel> expected =
-            FullComposition(backgroundView, StripView(strip), StripKey, before, active);
+        FullComposition(backgroundView, StripView(strip), StripKey, before, active, expected);
         ASSERT_TRUE(std::memcmp(frame.data(), expected.data(), frame.size() * sizeof(TPixel)) == 0)
             << "the frame differs from the full composition after tick " << tick;
 
