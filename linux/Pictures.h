@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "classlib/portable/Pixels.h"
+#include "classlib/portable/BmpDecoding.h"
 
 // The BMP files as the build wrote them (generated sources).
 std::span<const uint8_t> BackgroundBmpFile();

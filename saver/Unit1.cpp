@@ -153,10 +153,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
 // and moved on, and only what changed shown at once.
 void TForm1::Timer1Timer(TObject*)
 {
-    FChangedParts.clear();
-    for (const TPixelRect& r : FScene->Tick(FBuffer->MutableView()))
-        FChangedParts.push_back(RECT{r.Left, r.Top, r.Right, r.Bottom});
-    Image1->RepaintParts(FChangedParts);
+    Image1->RepaintParts(FScene->Tick(FBuffer->MutableView()));
     Update();
 }
 

@@ -69,7 +69,6 @@ private:
     std::unique_ptr<TBitmap> FBuffer;           // the frame, composed in place by the scene and shown by Image1
     TSpriteKind FKinds[SpriteKindCount];
     std::optional<TDropScene> FScene; // the picture placed on the monitors, the drops and their tick
-    std::vector<RECT> FChangedParts;  // kept between ticks: no allocation per tick
 };
 
 extern TForm1* Form1;

@@ -76,14 +76,3 @@ inline int NearestSource(int x, int targetSize, int sourceSize)
 
 // As DrawPixels, but pixels of exactly the key colour leave the target unchanged.
 void DrawMasked(TConstPixelView sprite, TPixel key, TPixelView target, int x, int y);
-
-// A picture decoded from a bitmap resource: a BITMAPINFOHEADER and the pixel
-// rows (24 or 32 bits, uncompressed, either row order). Malformed data throws
-// Exception.
-struct TDecodedPicture {
-    int Width = 0;
-    int Height = 0;
-    std::vector<TPixel> Pixels; // top-down, Width per row
-    TConstPixelView View() const { return {Pixels.data(), Width, Height, Width}; }
-};
-TDecodedPicture DecodeBitmapResource(std::span<const uint8_t> data);

@@ -9,8 +9,20 @@
 #include "Wide.h"
 #include "classlib/portable/Exception.h"
 
-HINSTANCE HInstance = GetModuleHandleW(nullptr);
 TApplication* Application = nullptr;
+
+// The error report of the event guard (EventGuard.h) lives beside the
+// application, whose box it shows.
+void ReportEventException(TObject* Sender) noexcept
+{
+    try {
+        if (Application)
+            Application->HandleException(Sender);
+    } catch (...) {
+        // Even the error box failed (no memory for its text): there is nobody
+        // left to tell, and the loop must go on.
+    }
+}
 
 namespace {
 
@@ -85,12 +97,7 @@ private:
 
 } // namespace
 
-TApplication::TApplication() : TComponent(nullptr), FTitle(DefaultTitle())
-{
-    FIcon = LoadIconW(HInstance, L"MAINICON");
-    if (!FIcon)
-        FIcon = LoadIconW(nullptr, IDI_APPLICATION);
-}
+TApplication::TApplication() : TComponent(nullptr), FTitle(DefaultTitle()) {}
 
 TApplication::~TApplication()
 {
@@ -122,7 +129,6 @@ HWND TApplication::Handle()
         params.Style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
         params.X = GetSystemMetrics(SM_CXSCREEN) / 2;
         params.Y = GetSystemMetrics(SM_CYSCREEN) / 2;
-        params.Icon = FIcon;
         CreateBoundWindow(params, "アプリケーション");
     }
     return WindowHandle();

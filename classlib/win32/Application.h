@@ -9,15 +9,13 @@
 
 #include "Component.h"
 #include "Events.h"
+#include "Resources.h"
 #include "WindowObject.h"
 
 // Our MessageBox is a member of TApplication; the macro of windows.h would rename it.
 #undef MessageBox
 
 class TCustomForm;
-
-// The program's own module, where every resource is looked up.
-extern HINSTANCE HInstance;
 
 class TApplication : public TComponent, public TWindowObject {
 public:
@@ -31,7 +29,7 @@ public:
 
     // The hidden window that owns every form, made on first use.
     HWND Handle();
-    HICON Icon() const { return FIcon; }
+    HICON Icon() const { return ProgramIcon(); }
 
     TCustomForm* MainForm() const { return FMainForm; }
 
@@ -74,7 +72,6 @@ private:
     void ProcessMessage(MSG& message);
 
     std::string FTitle;
-    HICON FIcon;
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Resources.h"
+#include "classlib/portable/BmpDecoding.h"
 #include "classlib/portable/Exception.h"
 
 BITMAPINFO TopDownBitmapInfo(ptrdiff_t stride, int height)

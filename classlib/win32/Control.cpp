@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Application.h"
-#include "GraphicControl.h"
 #include "Graphics.h"
 #include "LayoutContext.h"
 #include "Wide.h"
@@ -114,8 +112,6 @@ void TWinControl::CreateWnd()
 {
     TCreateParams params;
     CreateParams(params);
-    if (!params.Icon)
-        params.Icon = Application->Icon();
     CreateBoundWindow(params, Name());
     // The form's font lives as long as the form, and so longer than this window.
     if (params.SystemClass)
@@ -187,7 +183,8 @@ void TWinControl::WndProc(TMessage& Message)
             break; // a system class paints itself
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(WindowHandle(), &paint);
-        PaintGraphicControls(*this, dc, paint.rcPaint);
+        for (TControl* control : FControls)
+            control->PaintInParent(dc, paint.rcPaint);
         EndPaint(WindowHandle(), &paint);
         return;
     }
@@ -201,8 +198,10 @@ void TWinControl::WndProc(TMessage& Message)
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        if (RouteMouseToGraphicControl(*this, Message))
-            return;
+        // The last one placed lies on top.
+        for (auto control = FControls.rbegin(); control != FControls.rend(); ++control)
+            if ((*control)->MouseInParent(Message))
+                return;
         break;
     case WM_COMMAND:
     case WM_NOTIFY:

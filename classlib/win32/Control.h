@@ -41,6 +41,15 @@ public:
 
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
 
+    // What the parent window does for a control without a window of its own
+    // (TGraphicControl); a windowed control paints and hears for itself.
+    // Paints the control into the parent's WM_PAINT, whose DC and invalid
+    // rectangle are in the parent's client coordinates.
+    virtual void PaintInParent(HDC, const RECT&) {}
+    // Takes a mouse message of the parent (client coordinates) that lies on
+    // the control; false when it does not.
+    virtual bool MouseInParent(const TMessage&) { return false; }
+
 protected:
     // Keeps the stored bounds in step with a window that Windows moved.
     void UpdateBoundsFromWindow(int left, int top, int width, int height);

@@ -7,7 +7,7 @@
 class TObject;
 
 // Shows the exception being handled in the standard error box; never throws.
-// Called inside a catch block.
+// Called inside a catch block. (Defined beside the application.)
 void ReportEventException(TObject* Sender) noexcept;
 
 // Runs event(); false when it raised (the box has been shown then).

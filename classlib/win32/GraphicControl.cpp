@@ -7,57 +7,7 @@
 
 #include "Handles.h"
 #include "LayoutContext.h"
-
-namespace {
-// Parts painted at once reach the screen a group at a time: the parts in one
-// cell of a grid over the control, and each group is handed to the screen
-// before the next. Wine copies a window's new pixels to the X server at its
-// next look at the queue, as the one rectangle that bounds everything drawn
-// since: parts scattered over a large screen would make that most of the
-// screen each time. A cell is about a quarter of a 3840 x 2160 screen each
-// way; one of 1920 x 1080 or less is a single cell and needs no extra look.
-// On Windows, where only what was drawn is composed, a look at the queue
-// costs next to nothing.
-constexpr int CellWidth = 960;
-constexpr int CellHeight = 540;
-// Within a group, parts are painted together as the rectangle that bounds
-// them while that adds fewer pixels than this: a blit costs under Wine about
-// as much as copying that many pixels more.
-constexpr LONG PixelsWorthABlit = 32 * 1024;
-
-LONG Area(const RECT& r)
-{
-    return (r.right - r.left) * (r.bottom - r.top);
-}
-
-// Joins rectangles that are cheaper to paint as one.
-void JoinNeighbours(std::vector<RECT>& rects)
-{
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t a = 0; a < rects.size() && !joined; ++a)
-            for (size_t b = a + 1; b < rects.size() && !joined; ++b) {
-                RECT both;
-                UnionRect(&both, &rects[a], &rects[b]);
-                if (Area(both) - Area(rects[a]) - Area(rects[b]) >= PixelsWorthABlit)
-                    continue;
-                rects[a] = both;
-                rects.erase(rects.begin() + std::ptrdiff_t(b));
-                joined = true;
-            }
-    }
-}
-
-int Cells(int length, int cell)
-{
-    return std::max(1, (length + cell / 2) / cell);
-}
-
-void HandOverToTheScreen()
-{
-    GetQueueStatus(QS_ALLINPUT);
-}
-} // namespace
+#include "RepaintPolicy.h"
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height)
 {
@@ -84,19 +34,20 @@ void TGraphicControl::Invalidate()
 
 void TGraphicControl::Repaint()
 {
-    const RECT whole{0, 0, Width(), Height()};
+    const TPixelRect whole{0, 0, Width(), Height()};
     RepaintParts(std::span(&whole, 1));
 }
 
-void TGraphicControl::RepaintParts(std::span<const RECT> parts)
+void TGraphicControl::RepaintParts(std::span<const TPixelRect> parts)
 {
     if (!Visible() || !Parent() || !Parent()->HandleAllocated())
         return;
     HWND parent = Parent()->Handle();
     const auto invalidate = [&] {
-        for (RECT part : parts) {
-            OffsetRect(&part, Left(), Top());
-            InvalidateRect(parent, &part, FALSE);
+        for (const TPixelRect& part : parts) {
+            RECT rect{part.Left, part.Top, part.Right, part.Bottom};
+            OffsetRect(&rect, Left(), Top());
+            InvalidateRect(parent, &rect, FALSE);
         }
     };
     if (!Opaque() || CoveredByLaterControl()) {
@@ -114,23 +65,13 @@ void TGraphicControl::RepaintParts(std::span<const RECT> parts)
     POINT origin{};
     if (moved)
         SetViewportOrgEx(dc.Get(), Left(), Top(), &origin);
-    const int columns = Cells(Width(), CellWidth), rows = Cells(Height(), CellHeight);
-    std::vector<std::vector<RECT>> groups(size_t(columns) * size_t(rows));
-    for (const RECT& part : parts) {
-        if (IsRectEmpty(&part))
-            continue;
-        const int column = std::clamp<int>(part.left * columns / std::max(Width(), 1), 0, columns - 1);
-        const int row = std::clamp<int>(part.top * rows / std::max(Height(), 1), 0, rows - 1);
-        groups[size_t(row) * size_t(columns) + size_t(column)].push_back(part);
-    }
-    const bool several = groups.size() > 1;
-    for (std::vector<RECT>& group : groups) {
+    const std::vector<std::vector<RECT>> groups = RepaintGroups(parts, Width(), Height());
+    for (const std::vector<RECT>& group : groups) {
         if (group.empty())
             continue;
-        JoinNeighbours(group);
         for (const RECT& rect : group)
             PaintPart(dc.Get(), rect);
-        if (several)
+        if (groups.size() > 1)
             HandOverToTheScreen();
     }
     if (moved)
@@ -208,75 +149,65 @@ bool TGraphicControl::ReadProperty(const TLayoutProperty& property, const TLayou
     return true;
 }
 
-void PaintGraphicControls(TWinControl& parent, HDC dc, const RECT& invalid)
+void TGraphicControl::PaintInParent(HDC dc, const RECT& invalid)
 {
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-        auto* control = dynamic_cast<TGraphicControl*>(parent.Controls(i));
-        if (!control || !control->Visible())
-            continue;
-        const RECT bounds = control->BoundsRect();
-        RECT visible;
-        if (!IntersectRect(&visible, &bounds, &invalid))
-            continue;
-        const int saved = SaveDC(dc);
-        IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
-        SetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);
-        control->Paint(dc);
-        RestoreDC(dc, saved);
-    }
+    if (!Visible())
+        return;
+    const RECT bounds = BoundsRect();
+    RECT visible;
+    if (!IntersectRect(&visible, &bounds, &invalid))
+        return;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    SetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);
+    Paint(dc);
+    RestoreDC(dc, saved);
 }
 
-bool RouteMouseToGraphicControl(TWinControl& parent, const TMessage& message)
+bool TGraphicControl::MouseInParent(const TMessage& message)
 {
     const int x = GET_X_LPARAM(message.LParam);
     const int y = GET_Y_LPARAM(message.LParam);
-    // The last one placed lies on top.
-    for (int i = parent.ControlCount() - 1; i >= 0; --i) {
-        auto* control = dynamic_cast<TGraphicControl*>(parent.Controls(i));
-        if (!control || !control->Visible())
-            continue;
-        const RECT bounds = control->BoundsRect();
-        if (!PtInRect(&bounds, POINT{x, y}))
-            continue;
-        const int localX = x - control->Left();
-        const int localY = y - control->Top();
-        TShiftState shift = TShiftState::FromMouseKeys(message.WParam);
-        switch (message.Msg) {
-        case WM_MOUSEMOVE:
-            control->MouseMove(shift, localX, localY);
-            break;
-        case WM_LBUTTONDOWN:
-            control->MouseDown(mbLeft, shift, localX, localY);
-            break;
-        case WM_RBUTTONDOWN:
-            control->MouseDown(mbRight, shift, localX, localY);
-            break;
-        case WM_MBUTTONDOWN:
-            control->MouseDown(mbMiddle, shift, localX, localY);
-            break;
-        case WM_LBUTTONUP:
-            control->MouseUp(mbLeft, shift, localX, localY);
-            break;
-        case WM_RBUTTONUP:
-            control->MouseUp(mbRight, shift, localX, localY);
-            break;
-        case WM_MBUTTONUP:
-            control->MouseUp(mbMiddle, shift, localX, localY);
-            break;
-        case WM_LBUTTONDBLCLK:
-            control->DblClick();
-            control->MouseDown(mbLeft, shift << ssDouble, localX, localY);
-            break;
-        case WM_RBUTTONDBLCLK:
-            control->MouseDown(mbRight, shift << ssDouble, localX, localY);
-            break;
-        case WM_MBUTTONDBLCLK:
-            control->MouseDown(mbMiddle, shift << ssDouble, localX, localY);
-            break;
-        default:
-            return false;
-        }
-        return true;
+    const RECT bounds = BoundsRect();
+    if (!Visible() || !PtInRect(&bounds, POINT{x, y}))
+        return false;
+    const int localX = x - Left();
+    const int localY = y - Top();
+    TShiftState shift = TShiftState::FromMouseKeys(message.WParam);
+    switch (message.Msg) {
+    case WM_MOUSEMOVE:
+        MouseMove(shift, localX, localY);
+        break;
+    case WM_LBUTTONDOWN:
+        MouseDown(mbLeft, shift, localX, localY);
+        break;
+    case WM_RBUTTONDOWN:
+        MouseDown(mbRight, shift, localX, localY);
+        break;
+    case WM_MBUTTONDOWN:
+        MouseDown(mbMiddle, shift, localX, localY);
+        break;
+    case WM_LBUTTONUP:
+        MouseUp(mbLeft, shift, localX, localY);
+        break;
+    case WM_RBUTTONUP:
+        MouseUp(mbRight, shift, localX, localY);
+        break;
+    case WM_MBUTTONUP:
+        MouseUp(mbMiddle, shift, localX, localY);
+        break;
+    case WM_LBUTTONDBLCLK:
+        DblClick();
+        MouseDown(mbLeft, shift << ssDouble, localX, localY);
+        break;
+    case WM_RBUTTONDBLCLK:
+        MouseDown(mbRight, shift << ssDouble, localX, localY);
+        break;
+    case WM_MBUTTONDBLCLK:
+        MouseDown(mbMiddle, shift << ssDouble, localX, localY);
+        break;
+    default:
+        return false;
     }
-    return false;
+    return true;
 }

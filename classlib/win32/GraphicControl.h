@@ -7,6 +7,7 @@
 
 #include "Control.h"
 #include "Events.h"
+#include "classlib/portable/Pixels.h"
 
 class TGraphicControl : public TControl {
 public:
@@ -19,8 +20,9 @@ public:
     // Paints the control at once, straight into its parent's window, when it
     // is opaque and nothing lies over it; otherwise marks it as Invalidate does.
     void Repaint();
-    // The same for parts of the control (its own coordinates) that changed.
-    void RepaintParts(std::span<const RECT> parts);
+    // The same for parts of the control (its own coordinates) that changed,
+    // as the repaint policy (RepaintPolicy.h) groups them.
+    void RepaintParts(std::span<const TPixelRect> parts);
 
     // Paints into the parent's DC, whose origin is moved to the control's
     // top-left corner and whose clipping is the control's rectangle.
@@ -45,14 +47,10 @@ public:
     TNotifyEvent OnDblClick;
 
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
+    void PaintInParent(HDC dc, const RECT& invalid) override;
+    bool MouseInParent(const TMessage& message) override;
 
 private:
     // A visible windowless sibling placed after this one overlaps it.
     bool CoveredByLaterControl() const;
 };
-
-// For TWinControl: paints the windowless children into a WM_PAINT's DC.
-void PaintGraphicControls(TWinControl& parent, HDC dc, const RECT& invalid);
-// For TWinControl: hands a mouse message to the windowless child under the
-// cursor; false when there is none.
-bool RouteMouseToGraphicControl(TWinControl& parent, const TMessage& message);

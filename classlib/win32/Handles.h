@@ -36,20 +36,10 @@ private:
 };
 
 namespace HandleTraits {
-struct Window {
-    using Handle = HWND;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { DestroyWindow(h); }
-};
 template <class T> struct GdiObject {
     using Handle = T;
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { DeleteObject(h); }
-};
-struct MemoryDC {
-    using Handle = HDC;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { DeleteDC(h); }
 };
 struct Module {
     using Handle = HMODULE;
@@ -66,58 +56,14 @@ struct RegistryKey {
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { RegCloseKey(h); }
 };
-// CreateFile and FindFirstFile fail with INVALID_HANDLE_VALUE, not null.
-struct File {
-    using Handle = HANDLE;
-    static Handle Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle h) { CloseHandle(h); }
-};
-struct FileSearch {
-    using Handle = HANDLE;
-    static Handle Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle h) { FindClose(h); }
-};
-struct Hook {
-    using Handle = HHOOK;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { UnhookWindowsHookEx(h); }
-};
-// Memory the system allocated for the caller with LocalAlloc (security
-// descriptors, CommandLineToArgvW's array).
-template <class T> struct LocalMemory {
-    using Handle = T;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { LocalFree(reinterpret_cast<HLOCAL>(h)); }
-};
 } // namespace HandleTraits
 
-using TWindowHandle = TUniqueHandle<HandleTraits::Window>;
 using TBitmapHandle = TUniqueHandle<HandleTraits::GdiObject<HBITMAP>>;
 using TFontHandle = TUniqueHandle<HandleTraits::GdiObject<HFONT>>;
 using TBrushHandle = TUniqueHandle<HandleTraits::GdiObject<HBRUSH>>;
-using TMemoryDC = TUniqueHandle<HandleTraits::MemoryDC>;
 using TModuleHandle = TUniqueHandle<HandleTraits::Module>;
 using TKernelHandle = TUniqueHandle<HandleTraits::Kernel>;
 using TRegistryKeyHandle = TUniqueHandle<HandleTraits::RegistryKey>;
-using TFileHandle = TUniqueHandle<HandleTraits::File>;
-using TFileSearchHandle = TUniqueHandle<HandleTraits::FileSearch>;
-using THookHandle = TUniqueHandle<HandleTraits::Hook>;
-template <class T> using TLocalMemory = TUniqueHandle<HandleTraits::LocalMemory<T>>;
-
-// The process and the thread that CreateProcess hands over, each closed with
-// its owner.
-struct TProcessHandles {
-    TProcessHandles() = default;
-    explicit TProcessHandles(const PROCESS_INFORMATION& information)
-        : Process(information.hProcess), Thread(information.hThread), ProcessId(information.dwProcessId),
-          ThreadId(information.dwThreadId)
-    {
-    }
-    TKernelHandle Process;
-    TKernelHandle Thread;
-    DWORD ProcessId = 0;
-    DWORD ThreadId = 0;
-};
 
 // A window's device context, released to that window.
 class TWindowDC {

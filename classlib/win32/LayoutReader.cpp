@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "Application.h"
 #include "ComponentClasses.h"
 #include "Resources.h"
 #include "Control.h"

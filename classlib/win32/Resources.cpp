@@ -3,6 +3,17 @@
 #include "Wide.h"
 #include "classlib/portable/Exception.h"
 
+HINSTANCE HInstance = GetModuleHandleW(nullptr);
+
+HICON ProgramIcon()
+{
+    static const HICON icon = [] {
+        const HICON own = LoadIconW(HInstance, L"MAINICON");
+        return own ? own : LoadIconW(nullptr, IDI_APPLICATION);
+    }();
+    return icon;
+}
+
 std::span<const uint8_t> ResourceData(HINSTANCE instance, std::string_view name, LPCWSTR type)
 {
     const std::wstring wideName = Wide(name);

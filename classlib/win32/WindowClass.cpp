@@ -1,6 +1,6 @@
 #include "WindowClass.h"
 
-#include "Application.h"
+#include "Resources.h"
 #include "Wide.h"
 #include "classlib/portable/Exception.h"
 
@@ -13,7 +13,7 @@ void RegisterOwnWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, 
     windowClass.style = style;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = HInstance;
-    windowClass.hIcon = icon;
+    windowClass.hIcon = icon ? icon : ProgramIcon();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name;
     if (!RegisterClassExW(&windowClass))

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "Application.h"
+#include "Resources.h"
 #include "EventGuard.h"
 #include "Wide.h"
 #include "WindowClass.h"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "Harness.h"
-#include "classlib/portable/Pixels.h"
+#include "classlib/portable/BmpDecoding.h"
 #include "classlib/win32/Handles.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Harness.h"
 #include "Screen.h"
-#include "classlib/portable/Pixels.h"
+#include "classlib/portable/BmpDecoding.h"
 #include "classlib/win32/Handles.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "classlib/portable/Pixels.h"
+#include "classlib/portable/BmpDecoding.h"
 
 // The built module's own background picture, decoded.
 TDecodedPicture SaverBackground();

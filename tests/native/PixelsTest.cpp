@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "classlib/portable/Exception.h"
-#include "classlib/portable/Pixels.h"
+#include "classlib/portable/BmpDecoding.h"
 
 namespace {
 
