@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Harness.h"
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 
 namespace {
 

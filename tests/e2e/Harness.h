@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 
 using namespace std::chrono_literals;
 

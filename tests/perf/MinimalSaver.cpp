@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "TopDownInfo.h"
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 #include "saver/Drops.h"
 
 namespace {

@@ -25,7 +25,7 @@
 
 #include "Harness.h"
 #include "TopDownInfo.h"
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 
 namespace {
 

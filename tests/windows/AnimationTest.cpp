@@ -12,7 +12,7 @@
 
 #include "FullComposition.h"
 #include "SaverFormFixture.h"
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 
 namespace {
 

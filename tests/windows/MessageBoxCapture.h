@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 
 struct TCapturedBox {
     std::wstring Caption;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 
 struct TRawValue {
     DWORD Type = REG_NONE;

@@ -11,7 +11,7 @@
 #include "RegistrySandbox.h"
 #include "ScreenPatch.h"
 #include "SaverFormFixture.h"
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 
 namespace {
 

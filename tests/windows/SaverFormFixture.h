@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ApplicationFixture.h"
-#include "classlib/win32/Handles.h"
+#include "TestHandles.h"
 #include "saver/Unit1.h"
 
 // A picture's pixels row after row, to compare whole pictures.
