@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ExpectedFrames.h"
+#include "WindowPixels.h"
 
 extern char** environ;
 
@@ -160,16 +161,7 @@ protected:
 
     std::vector<TPixel> Read(Window window, int width, int height)
     {
-        std::vector<TPixel> pixels;
-        XImage* image = XGetImage(FDisplay, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-        if (!image)
-            return pixels;
-        pixels.reserve(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels.push_back(TPixel(XGetPixel(image, x, y) & 0xFFFFFF));
-        XDestroyImage(image);
-        return pixels;
+        return WindowPixels(FDisplay, window, width, height);
     }
 
     // True once the window shows expected; otherwise says where it differs.

@@ -2,9 +2,6 @@
 // screen of $DISPLAY shows the display mode's frame for that seed, count and
 // tick on a window of the screen's size (as under the XScreenSaver daemon);
 // exit 0 once it does, 1 with where it differs when it never does.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,25 +9,7 @@
 #include <vector>
 
 #include "ExpectedFrames.h"
-
-namespace {
-
-std::vector<TPixel> ReadScreen(Display* display, int width, int height)
-{
-    std::vector<TPixel> pixels;
-    XImage* image =
-        XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!image)
-        return pixels;
-    pixels.reserve(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(TPixel(XGetPixel(image, x, y) & 0xFFFFFF));
-    XDestroyImage(image);
-    return pixels;
-}
-
-} // namespace
+#include "WindowPixels.h"
 
 int main(int argc, char** argv)
 {
@@ -52,7 +31,7 @@ int main(int argc, char** argv)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::vector<TPixel> seen;
     do {
-        seen = ReadScreen(display, width, height);
+        seen = WindowPixels(display, DefaultRootWindow(display), width, height);
         if (seen == expected) {
             std::printf("screen_check: the %d x %d screen shows the frame of seed %u after %d ticks\n", width, height,
                         unsigned(seed), ticks);
