@@ -63,6 +63,20 @@ bool ClaimPreview()
     return true;
 }
 
+// A preview lives no longer than its host's window. A host that crashed or
+// was killed destroys nothing, so no WM_DESTROY comes, and a preview left
+// idle would hold the mutex against every later one. Checked ten times a
+// second by a thread timer: it needs no form, which may not exist yet, and it
+// ticks in every message loop of the thread, a failed start's error box too
+// (which nobody could read once the host is gone).
+constexpr UINT HostWatchMilliseconds = 100;
+
+void CALLBACK WatchHost(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!IsWindow(HostWindow))
+        ExitProcess(0);
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -85,6 +99,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
             // and nobody to read an error box: end quietly.
             if (!IsWindow(HostWindow))
                 return 0;
+            SetTimer(nullptr, 0, HostWatchMilliseconds, WatchHost);
             ShowWindow(HostWindow, SW_SHOW);
             Application->CreateForm(Form1);
             break;

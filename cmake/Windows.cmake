@@ -60,8 +60,12 @@ add_subdirectory(tests/e2e)
 # The module as a person receives it: checked from outside, without Wine, so
 # the 32-bit module is checked on any machine.
 add_test(NAME module_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module $<TARGET_FILE:saver> ${WINDOWS_BITS})
-add_test(NAME module_check_rules
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-module-test $<TARGET_FILE:saver> ${WINDOWS_BITS})
+# A stand-in that keeps the display on, which the checks must refuse.
+add_executable(keep_awake_standin WIN32 tests/tools/KeepAwake.cpp)
+target_link_libraries(keep_awake_standin PRIVATE portena_warnings portena_win32)
+set_target_properties(keep_awake_standin PROPERTIES OUTPUT_NAME keep-awake SUFFIX .scr)
+add_test(NAME module_check_rules COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-module-test $<TARGET_FILE:saver>
+    ${WINDOWS_BITS} $<TARGET_FILE:keep_awake_standin>)
 
 # The installer is a 32-bit program that carries both trees' modules: its
 # tests belong to this tree, its run under Wine among the tests labelled wine.

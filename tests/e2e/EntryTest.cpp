@@ -188,6 +188,65 @@ TEST(Preview, StartsBesideRunningFullScreenAndSettingsRuns)
     EXPECT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
 }
 
+// The host's process ends without destroying its window first: it crashed
+// (ExitProcess, destroying nothing) or was killed.
+struct THostEndCase {
+    const char* Name;
+    const char* Mode; // for preview_host
+};
+
+void PrintTo(const THostEndCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class PreviewOfAHostThatEnds : public testing::TestWithParam<THostEndCase> {};
+
+TEST_P(PreviewOfAHostThatEnds, EndsWithinThreeSecondsAndTheNextPreviewStarts)
+{
+    const std::wstring hostProgram = ArtifactPath(L"PORTENA_PREVIEW_HOST");
+    TSaverProcess host(hostProgram, Quoted(hostProgram) + " " + GetParam().Mode + " " + Quoted(Saver()));
+    const auto hostWindow = host.WaitForWindow(L"PortenaTestHostProcess");
+    ASSERT_TRUE(hostWindow);
+    HWND preview = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (preview = FindWindowExW(hostWindow->Handle, nullptr, L"TForm1", nullptr)); }))
+        << "no preview in the host's window";
+    DWORD previewId = 0;
+    GetWindowThreadProcessId(preview, &previewId);
+    const TKernelHandle previewProcess(
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, previewId));
+    ASSERT_TRUE(previewProcess);
+    // A preview left over by a failure would hold the one-preview mutex (and
+    // the test run's output) for good.
+    struct TEndAtScopeExit {
+        HANDLE Process;
+        ~TEndAtScopeExit()
+        {
+            if (WaitForSingleObject(Process, 0) == WAIT_TIMEOUT)
+                TerminateProcess(Process, 1);
+        }
+    } endAtScopeExit{previewProcess.Get()};
+
+    if (std::string(GetParam().Mode) == "wait") {
+        const TKernelHandle hostProcess(OpenProcess(PROCESS_TERMINATE, FALSE, host.Id()));
+        ASSERT_TRUE(hostProcess && TerminateProcess(hostProcess.Get(), 9));
+    }
+    ASSERT_TRUE(host.WaitForExit());
+    ASSERT_EQ(WaitForSingleObject(previewProcess.Get(), 3000), WAIT_OBJECT_0) << "the preview outlived its host";
+    DWORD code = 1;
+    GetExitCodeProcess(previewProcess.Get(), &code);
+    EXPECT_EQ(code, 0u);
+
+    TPreviewHost next(152, 112);
+    TSaverProcess nextPreview(Saver(), Quoted(Saver()) + " /p " + next.Number());
+    EXPECT_TRUE(WaitUntil([&] { return !next.Children().empty(); })) << "the next preview did not start";
+    EXPECT_TRUE(nextPreview.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PreviewOfAHostThatEnds,
+                         testing::Values(THostEndCase{"ExitProcess", "exit"}, THostEndCase{"Killed", "wait"}),
+                         [](const testing::TestParamInfo<THostEndCase>& info) { return info.param.Name; });
+
 // A window that stands in for the foreground window the system would hand
 // the password dialog to.
 TWindowHandle MakeForegroundWindow()

@@ -1,0 +1,65 @@
+// preview_host MODE SAVER: a preview host in a process of its own, as the
+// system's settings are. Its window gets the preview of SAVER (/p) as a child;
+// then with MODE exit the process ends at once with ExitProcess, destroying
+// nothing (as a crash would leave it), and with MODE wait it waits to be
+// killed. Exit code 2 when the preview never showed.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+namespace {
+
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void PumpFor(DWORD milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(10);
+    }
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments || count != 3)
+        return 3;
+    const std::wstring mode = arguments[1], saver = arguments[2];
+    LocalFree(arguments);
+
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = HostProcedure;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = L"PortenaTestHostProcess";
+    RegisterClassW(&windowClass);
+    HWND window =
+        CreateWindowExW(0, windowClass.lpszClassName, L"preview host process", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                        40, 40, 152, 112, nullptr, nullptr, instance, nullptr);
+    std::wstring commandLine = L"\"" + saver + L"\" /p " + std::to_wstring(reinterpret_cast<UINT_PTR>(window));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!window || !CreateProcessW(saver.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &process))
+        return 3;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int i = 0; i < 100 && !FindWindowExW(window, nullptr, L"TForm1", nullptr); ++i)
+        PumpFor(100);
+    if (!FindWindowExW(window, nullptr, L"TForm1", nullptr))
+        return 2;
+    if (mode == L"exit")
+        ExitProcess(0);
+    for (;;)
+        PumpFor(1000);
+}
