@@ -24,6 +24,7 @@ target_link_libraries(classlib PUBLIC portable comctl32 gdi32 user32 advapi32)
 # The program without its entry, so that in-process tests can link it too.
 add_library(portena STATIC
     program/RunMode.cpp
+    saver/DisplayState.cpp
     saver/SaverPassword.cpp
     saver/Unit1.cpp
     settings/SettingsStore.cpp

@@ -62,6 +62,8 @@ TForm1::TForm1(TComponent* Owner)
     StartFrame();
     // Asking for the handle creates the window.
     SetForegroundWindow(Form1->Handle());
+    if (SaverMode == smSaver)
+        FDisplayNotification = RegisterForDisplayState(Handle());
 }
 
 void TForm1::LoadSpriteStrips()
@@ -124,10 +126,27 @@ void TForm1::DisplayChanged()
     GetCursorPos(&FCursorPos);
 }
 
+void TForm1::DisplayStateChanged(TDisplayState state)
+{
+    const bool on = state != TDisplayState::Off;
+    if (on == Timer1->Enabled())
+        return;
+    Timer1->SetEnabled(on);
+    if (on) {
+        // The frame as it was left, at once; the ticks go on from it.
+        Invalidate();
+        Update();
+    }
+}
+
 void TForm1::WndProc(TMessage& Message)
 {
     if (Message.Msg == WM_DISPLAYCHANGE && SaverMode == smSaver)
         DisplayChanged();
+    TDisplayState state;
+    if (Message.Msg == WM_POWERBROADCAST && SaverMode == smSaver &&
+        ReadDisplayState(Message.WParam, Message.LParam, state))
+        DisplayStateChanged(state);
     TForm::WndProc(Message);
 }
 
@@ -211,6 +230,7 @@ void TForm1::FormShow(TObject*)
 
 void TForm1::FormDestroy(TObject*)
 {
+    FDisplayNotification.Reset();
     FHiddenCursor.reset();
     Image1->Picture()->Link(nullptr);
     FScene.reset();

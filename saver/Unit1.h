@@ -12,6 +12,7 @@
 #include "classlib/win32/HiddenCursor.h"
 #include "classlib/win32/Image.h"
 #include "classlib/win32/Timer.h"
+#include "saver/DisplayState.h"
 #include "saver/DropScene.h"
 
 // One kind of sprite: its picture strip, which the scene cuts into frames,
@@ -60,6 +61,8 @@ private:
     void StartFrame();
     // The monitors changed during a full-screen run: cover them anew.
     void DisplayChanged();
+    // Nobody sees a display that is off: no tick runs until it is back.
+    void DisplayStateChanged(TDisplayState state);
     bool PasswordVerifiesClose();
 
     POINT FCursorPos{};                         // screen pixels
@@ -68,7 +71,8 @@ private:
     std::unique_ptr<TBitmap> FPicture;          // the background picture as loaded
     std::unique_ptr<TBitmap> FBuffer;           // the frame, composed in place by the scene and shown by Image1
     TSpriteKind FKinds[SpriteKindCount];
-    std::optional<TDropScene> FScene; // the picture placed on the monitors, the drops and their tick
+    std::optional<TDropScene> FScene;        // the picture placed on the monitors, the drops and their tick
+    TPowerNotifyHandle FDisplayNotification; // a full-screen run's, for the display's state
 };
 
 extern TForm1* Form1;

@@ -51,6 +51,11 @@ struct Kernel {
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { CloseHandle(h); }
 };
+struct PowerNotify {
+    using Handle = HPOWERNOTIFY;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { UnregisterPowerSettingNotification(h); }
+};
 struct RegistryKey {
     using Handle = HKEY;
     static Handle Invalid() { return nullptr; }
@@ -64,6 +69,7 @@ using TBrushHandle = TUniqueHandle<HandleTraits::GdiObject<HBRUSH>>;
 using TModuleHandle = TUniqueHandle<HandleTraits::Module>;
 using TKernelHandle = TUniqueHandle<HandleTraits::Kernel>;
 using TRegistryKeyHandle = TUniqueHandle<HandleTraits::RegistryKey>;
+using TPowerNotifyHandle = TUniqueHandle<HandleTraits::PowerNotify>;
 
 // A window's device context, released to that window.
 class TWindowDC {

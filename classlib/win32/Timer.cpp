@@ -32,6 +32,14 @@ void TTimer::Loaded()
     Restart();
 }
 
+void TTimer::SetEnabled(bool enabled)
+{
+    if (enabled == FEnabled)
+        return;
+    FEnabled = enabled;
+    Restart();
+}
+
 void TTimer::Restart()
 {
     if (!WindowExists() || Loading())

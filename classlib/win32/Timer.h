@@ -15,6 +15,7 @@ public:
     unsigned Interval() const { return FInterval; }
     void SetInterval(unsigned interval);
     bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool enabled);
 
     TNotifyEvent OnTimer;
 

@@ -1,0 +1,144 @@
+// A full-screen run rests while the display is off: no tick runs and nothing
+// is drawn; once the display is back (or dimmed) the frame shows at once and
+// the ticks go on. A key still ends the run. A preview never asks for the
+// display's state.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "ImportPatch.h"
+#include "SaverFormFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The settings as the system's headers define them.
+constexpr GUID ConsoleDisplayState{0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+constexpr GUID MonitorPowerOn{0x02731015, 0x4510, 0x4526, {0x99, 0xe6, 0xe5, 0xa1, 0x7e, 0xbd, 0x1a, 0xea}};
+constexpr DWORD DisplayOff = 0, DisplayOn = 1, DisplayDimmed = 2;
+
+// What the system sends a registered window when the setting changes.
+void SendDisplayState(HWND window, const GUID& setting, DWORD state)
+{
+    std::vector<BYTE> message(sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD));
+    auto* header = reinterpret_cast<POWERBROADCAST_SETTING*>(message.data());
+    header->PowerSetting = setting;
+    header->DataLength = sizeof(DWORD);
+    std::memcpy(header->Data, &state, sizeof state);
+    SendMessageW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(header));
+}
+
+// Lets the message loop run, ticks and all, for a while.
+void RunLoopFor(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+bool SameDrop(const TDrop& a, const TDrop& b)
+{
+    return a.X == b.X && a.Y == b.Y && a.Speed == b.Speed && a.Frame == b.Frame;
+}
+
+struct TSettingCase {
+    const char* Name;
+    GUID Setting;
+    DWORD BackOn; // on, or dimmed
+};
+
+void PrintTo(const TSettingCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class DisplayState : public SaverFormTest, public testing::WithParamInterface<TSettingCase> {
+protected:
+    void StartFullScreen()
+    {
+        SaverMode = smSaver;
+        Application->CreateForm(Form1);
+        Application->MainForm()->Show();
+        RunLoopFor(300ms); // a few ticks
+    }
+};
+
+TEST_P(DisplayState, OffRunsNoTickAndOnShowsTheFrameAndGoesOn)
+{
+    StartFullScreen();
+    HWND window = Form1->Handle();
+    SendDisplayState(window, GetParam().Setting, DisplayOff);
+    const TDrop before = Form1->Drop(0, 0);
+    const std::vector<TPixel> frame = Pixels(*Form1->Buffer());
+    RunLoopFor(1s);
+    EXPECT_TRUE(SameDrop(Form1->Drop(0, 0), before)) << "a drop moved while the display was off";
+    EXPECT_EQ(Pixels(*Form1->Buffer()), frame) << "the frame changed while the display was off";
+
+    // The frame comes back before any tick; then the drops move on.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    SendDisplayState(window, GetParam().Setting, GetParam().BackOn);
+    EXPECT_TRUE(SameDrop(Form1->Drop(0, 0), before));
+    const TWindowDC dc(window);
+    const TConstPixelView shown = Form1->Buffer()->View();
+    for (const POINT p : {POINT{0, 0}, POINT{100, 100}, POINT{500, 300}}) {
+        const TPixel expected = shown.Row(p.y)[p.x];
+        EXPECT_EQ(GetPixel(dc.Get(), p.x, p.y), RGB(expected >> 16 & 0xFF, expected >> 8 & 0xFF, expected & 0xFF))
+            << p.x << "," << p.y << " once the display is back";
+    }
+    RunLoopFor(500ms);
+    EXPECT_FALSE(SameDrop(Form1->Drop(0, 0), before)) << "no tick after the display came back";
+}
+
+TEST_P(DisplayState, AKeyWhileTheDisplayIsOffEndsTheRun)
+{
+    StartFullScreen();
+    SendDisplayState(Form1->Handle(), GetParam().Setting, DisplayOff);
+    SendMessageW(Form1->Handle(), WM_KEYDOWN, 'A', 0);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Application->Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DisplayState,
+                         testing::Values(TSettingCase{"ConsoleDisplayState_BackOn", ConsoleDisplayState, DisplayOn},
+                                         TSettingCase{"ConsoleDisplayState_BackDimmed", ConsoleDisplayState,
+                                                      DisplayDimmed},
+                                         TSettingCase{"MonitorPowerOn_BackOn", MonitorPowerOn, DisplayOn}),
+                         [](const testing::TestParamInfo<TSettingCase>& info) { return info.param.Name; });
+
+int registrations = 0;
+void* originalRegister = nullptr;
+HPOWERNOTIFY WINAPI CountingRegister(HANDLE recipient, LPCGUID setting, DWORD flags)
+{
+    ++registrations;
+    return reinterpret_cast<decltype(&RegisterPowerSettingNotification)>(originalRegister)(recipient, setting, flags);
+}
+
+class DisplayStateRegistration : public SaverFormTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DisplayStateRegistration, OnlyAFullScreenRunRegisters)
+{
+    const bool fullScreen = GetParam();
+    TImportPatch patch("user32.dll", "RegisterPowerSettingNotification", reinterpret_cast<void*>(&CountingRegister));
+    originalRegister = patch.Original();
+    registrations = 0;
+    if (fullScreen) {
+        SaverMode = smSaver;
+        Application->CreateForm(Form1);
+    } else {
+        StartPreview(152, 112);
+    }
+    EXPECT_EQ(registrations, fullScreen ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DisplayStateRegistration, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FullScreen" : "Preview";
+                         });
+
+} // namespace
