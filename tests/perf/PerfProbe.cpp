@@ -243,9 +243,14 @@ std::wstring LinuxProcessOf(const std::string& programName)
 }
 
 // The display's X server and the Wine server, whose work for the program's
-// drawing and messages is not in its own CPU time.
+// drawing and messages is not in its own CPU time. An X server that chose its
+// own display number (-displayfd) does not name it on its command line: the
+// session that started it gives its process in PORTENA_XSERVER_PID.
 std::wstring LinuxHelperOf(const char* name)
 {
+    char serverPid[16] = {};
+    if (std::string(name) == "Xvfb" && GetEnvironmentVariableA("PORTENA_XSERVER_PID", serverPid, sizeof serverPid) > 0)
+        return L"Z:\\proc\\" + std::wstring(serverPid, serverPid + std::strlen(serverPid));
     const std::string display = EnvironmentEntry(ReadWholeFile(L"Z:\\proc\\self\\environ"), "DISPLAY");
     const std::string displayValue = display.substr(display.find('=') + 1);
     for (const std::wstring& pid : NumericEntries(L"Z:\\proc")) {
