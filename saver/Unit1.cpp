@@ -5,7 +5,6 @@
 #include "classlib/portable/Exception.h"
 #include "classlib/win32/Application.h"
 #include "program/RunMode.h"
-#include "saver/MonitorLayout.h"
 #include "saver/SaverPassword.h"
 #include "settings/SettingsStore.h"
 
