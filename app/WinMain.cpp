@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "classlib/win32/Application.h"
+#include "classlib/win32/DisplayScale.h"
 #include "classlib/win32/Handles.h"
 #include "program/InternalName.h"
 #include "program/RunMode.h"
@@ -90,6 +91,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 
     if (SaverMode == smPreview && !ClaimPreview())
         return -1;
+    // The settings dialog scales its layout to each monitor itself, so that
+    // its text stays sharp. The full-screen run and the preview declare
+    // nothing: Windows scales them as any such program, so the picture and
+    // the drops keep their size at every scale and the preview fills its
+    // host's window, which is in the host's own pixels.
+    if (SaverMode == smConfig)
+        BecomeDpiAware();
 
     try {
         Application->Initialize();

@@ -5,13 +5,17 @@
 # 32-bit tree with -LE wine. A test's exit code is never read as "skipped".
 set(wine_tools ${CMAKE_SOURCE_DIR}/tools)
 
-# Two sessions, each a fixture with a prefix and display of its own: wine (one
-# 1024 x 768 monitor, for nearly every test) and wine_dual (two monitors side
-# by side, 1024 x 768 primary and 800 x 600 right of it, tops aligned).
+# Sessions, each a fixture with a prefix and display of its own: wine (one
+# 1024 x 768 monitor, for nearly every test), wine_dual (two monitors side by
+# side, 1024 x 768 primary and 800 x 600 right of it, tops aligned) and, for
+# each of PORTENA_SCALES, wine_dpiN (one 1920 x 1080 monitor at N pixels per
+# inch, for what depends on the display's scale).
 set(PORTENA_WINE_DUAL_DIR "${CMAKE_BINARY_DIR}/wine-dual" CACHE PATH "This tree's two-monitor Wine prefix and session")
 set(PORTENA_DUAL_MONITORS "1024x768+0+0 800x600+1024+0")
+set(PORTENA_SCALES 120 144 192)
 
 function(add_wine_session fixture wine_dir)
+    set_property(GLOBAL PROPERTY portena_wine_dir_${fixture} ${wine_dir})
     add_test(NAME ${fixture}_session_start COMMAND ${wine_tools}/wine-session start ${WINDOWS_BITS} ${wine_dir})
     set_tests_properties(${fixture}_session_start PROPERTIES
         FIXTURES_SETUP ${fixture} TIMEOUT 300 LABELS wine ENVIRONMENT "${ARGN}")
@@ -20,25 +24,29 @@ function(add_wine_session fixture wine_dir)
 endfunction()
 add_wine_session(wine ${PORTENA_WINE_DIR})
 add_wine_session(wine_dual ${PORTENA_WINE_DUAL_DIR} "PORTENA_MONITORS=${PORTENA_DUAL_MONITORS}")
+foreach(dpi ${PORTENA_SCALES})
+    add_wine_session(wine_dpi${dpi} "${CMAKE_BINARY_DIR}/wine-dpi${dpi}" PORTENA_SCREEN=1920x1080 PORTENA_DPI=${dpi})
+endforeach()
 
-# add_wine_test(NAME target [ARGS args...] [DESKTOP] [DUAL] [ENV vars...])
+# add_wine_test(NAME target [ARGS args...] [DESKTOP] [SESSION fixture] [ENV vars...])
 # DESKTOP marks a test that needs its display's input and focus for itself;
-# DUAL runs it in the two-monitor session.
+# SESSION names the session to run in (default wine).
 function(add_wine_test name target)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "DESKTOP;DUAL" "" "ARGS;ENV")
-    if(arg_DUAL)
-        set(fixture wine_dual)
-        set(wine_dir ${PORTENA_WINE_DUAL_DIR})
-    else()
-        set(fixture wine)
-        set(wine_dir ${PORTENA_WINE_DIR})
+    cmake_parse_arguments(PARSE_ARGV 2 arg "DESKTOP" "SESSION" "ARGS;ENV")
+    set(fixture wine)
+    if(arg_SESSION)
+        set(fixture ${arg_SESSION})
+    endif()
+    get_property(wine_dir GLOBAL PROPERTY portena_wine_dir_${fixture})
+    if(NOT wine_dir)
+        message(FATAL_ERROR "add_wine_test(${name}): no Wine session ${fixture}")
     endif()
     add_test(NAME ${name}
         COMMAND ${wine_tools}/wine-run ${WINDOWS_BITS} ${wine_dir} $<TARGET_FILE:${target}> ${arg_ARGS})
     set_tests_properties(${name} PROPERTIES
         FIXTURES_REQUIRED ${fixture} LABELS wine TIMEOUT 600 ENVIRONMENT "${arg_ENV}")
     if(arg_DESKTOP)
-        # One lock per display: the two sessions' tests may run side by side.
+        # One lock per display: tests of different sessions may run side by side.
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop_${fixture})
     endif()
 endfunction()

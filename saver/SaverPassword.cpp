@@ -8,12 +8,6 @@ namespace {
 // Where the system keeps whether the saver asks for the password.
 const char DesktopKey[] = "\\.Default\\Control Panel\\Desktop";
 const char UsePasswordValue[] = "ScreenSaveUsePassword";
-
-template <typename TFunction> TFunction Function(const TModuleHandle& library, const char* name)
-{
-    return library ? reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(library.Get(), name)))
-                   : nullptr;
-}
 } // namespace
 
 bool TSaverPassword::Asked()
@@ -35,12 +29,12 @@ void TSaverPassword::Change(HWND owner)
 {
     using TPwdChangePasswordA = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, DWORD);
     const TModuleHandle library = LoadSystemLibrary("MPR.DLL");
-    if (const auto changePassword = Function<TPwdChangePasswordA>(library, "PwdChangePasswordA"))
+    if (const auto changePassword = SystemFunction<TPwdChangePasswordA>(library.Get(), "PwdChangePasswordA"))
         changePassword("SCRSAVE", owner, 0, 0);
 }
 
 TSaverPasswordVerifier::TSaverPasswordVerifier()
     : FLibrary(LoadSystemLibrary("PASSWORD.CPL")),
-      FVerify(Function<TVerifyScreenSavePwd>(FLibrary, "VerifyScreenSavePwd"))
+      FVerify(SystemFunction<TVerifyScreenSavePwd>(FLibrary.Get(), "VerifyScreenSavePwd"))
 {
 }

@@ -34,6 +34,13 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FHeight = height;
 }
 
+void TControl::ChangeScale(int M, int D)
+{
+    const int left = MulDiv(FLeft, M, D);
+    const int top = MulDiv(FTop, M, D);
+    SetBounds(left, top, MulDiv(FLeft + FWidth, M, D) - left, MulDiv(FTop + FHeight, M, D) - top);
+}
+
 void TControl::UpdateBoundsFromWindow(int left, int top, int width, int height)
 {
     FLeft = left;
@@ -113,13 +120,39 @@ void TWinControl::CreateWnd()
     TCreateParams params;
     CreateParams(params);
     CreateBoundWindow(params, Name());
-    // The form's font lives as long as the form, and so longer than this window.
-    if (params.SystemClass)
-        if (TFont* font = TextFont())
-            SendMessageW(WindowHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), FALSE);
+    SendFont(false);
     for (TControl* control : FControls)
         if (auto* windowed = dynamic_cast<TWinControl*>(control))
             windowed->HandleNeeded();
+}
+
+void TWinControl::SendFont(bool redraw)
+{
+    // The form's font lives as long as the form, and so longer than this window.
+    if (TFont* font = TextFont(); font && Subclassed())
+        SendMessageW(WindowHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), redraw);
+}
+
+void TWinControl::ApplyFont(bool redraw)
+{
+    if (!HandleAllocated())
+        return;
+    SendFont(redraw);
+    for (TControl* control : FControls)
+        if (auto* windowed = dynamic_cast<TWinControl*>(control))
+            windowed->ApplyFont(redraw);
+}
+
+void TWinControl::ChangeScale(int M, int D)
+{
+    TControl::ChangeScale(M, D);
+    ScaleControls(M, D);
+}
+
+void TWinControl::ScaleControls(int M, int D)
+{
+    for (TControl* control : FControls)
+        control->ChangeScale(M, D);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height)

@@ -31,6 +31,10 @@ public:
     void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
     void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
     virtual void SetBounds(int left, int top, int width, int height);
+    // Scales the place and the size by M / D, such as a layout's 96 pixels
+    // per inch to the display's: each edge is rounded, so that edges that
+    // met still meet.
+    virtual void ChangeScale(int M, int D);
 
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool visible) { FVisible = visible; }
@@ -76,6 +80,8 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
     void SetVisible(bool visible) override;
+    // The control itself and everything on it.
+    void ChangeScale(int M, int D) override;
 
     // Keyboard focus moves between a form's controls that are tab stops, in
     // ascending tab order.
@@ -110,6 +116,10 @@ protected:
     // come to WndProc and DefaultHandler hands them to the class's procedure.
     void CreateSubClass(TCreateParams& Params, const wchar_t* className);
     virtual void CreateWnd();
+    void ScaleControls(int M, int D);
+    // Hands the text font to this window and those on it that are of a
+    // system class (ours draw with it themselves), once it changed.
+    void ApplyFont(bool redraw);
     void DestroyHandle() { DestroyBoundWindow(); }
     // Every message of the window comes here; the default passes it on to
     // the window class's own procedure.
@@ -122,6 +132,7 @@ protected:
 
 private:
     friend class TControl;
+    void SendFont(bool redraw);
 
     std::vector<TControl*> FControls;
     int FTabOrder = 0;

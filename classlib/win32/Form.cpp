@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "DisplayScale.h"
 #include "EventGuard.h"
 #include "LayoutReader.h"
 #include "Wide.h"
@@ -62,8 +63,12 @@ bool TCustomForm::ReadProperty(const TLayoutProperty& property, const TLayoutCon
         FLayoutClientWidth = context.Integer(property);
     else if (name == "ClientHeight")
         FLayoutClientHeight = context.Integer(property);
-    else if (name == "PixelsPerInch" || name == "TextHeight")
-        context.Integer(property); // the design density; layouts are in pixels at 96 dpi
+    else if (name == "PixelsPerInch") {
+        FPixelsPerInch = context.Integer(property);
+        if (FPixelsPerInch <= 0)
+            context.Fail(property, "a density of pixels per inch is above 0");
+    } else if (name == "TextHeight")
+        context.Integer(property); // the designer's measure, taken from the font here
     else if (name == "OldCreateOrder") {
         // OnCreate always runs after the constructor's own body.
         if (context.Boolean(property))
@@ -87,18 +92,59 @@ bool TCustomForm::ReadProperty(const TLayoutProperty& property, const TLayoutCon
 
 void TCustomForm::Loaded()
 {
-    // A client size from the layout becomes the window size that the border needs.
-    if (FLayoutClientWidth >= 0 || FLayoutClientHeight >= 0) {
-        TCreateParams params;
-        TCustomForm::CreateParams(params);
-        RECT rect{0, 0, FLayoutClientWidth >= 0 ? FLayoutClientWidth : 0,
-                  FLayoutClientHeight >= 0 ? FLayoutClientHeight : 0};
-        AdjustWindowRectEx(&rect, params.Style, FALSE, params.ExStyle);
-        if (FLayoutClientWidth >= 0)
-            FWidth = rect.right - rect.left;
-        if (FLayoutClientHeight >= 0)
-            FHeight = rect.bottom - rect.top;
-    }
+    // Laid out for the scale of the monitor that the form will show on.
+    const POINT place = FPosition == poScreenCenter
+                            ? POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}
+                            : POINT{FLeft, FTop};
+    const int pixelsPerInch = MonitorPixelsPerInch(place);
+    ScaleTo(pixelsPerInch);
+    SizeToClient(pixelsPerInch);
+}
+
+void TCustomForm::ScaleTo(int pixelsPerInch)
+{
+    const int from = FPixelsPerInch;
+    if (!from || pixelsPerInch == from)
+        return;
+    // The old font stays until no control holds it.
+    const TFontHandle previousFont = FFont.DetachHandle();
+    FFont.SetHeight(MulDiv(FFont.Height(), pixelsPerInch, from));
+    ApplyFont(false);
+    if (FLayoutClientWidth >= 0)
+        FLayoutClientWidth = MulDiv(FLayoutClientWidth, pixelsPerInch, from);
+    if (FLayoutClientHeight >= 0)
+        FLayoutClientHeight = MulDiv(FLayoutClientHeight, pixelsPerInch, from);
+    ScaleControls(pixelsPerInch, from);
+    FPixelsPerInch = pixelsPerInch;
+    if (HandleAllocated())
+        InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TCustomForm::SizeToClient(int pixelsPerInch)
+{
+    if (FLayoutClientWidth < 0 && FLayoutClientHeight < 0)
+        return;
+    TCreateParams params;
+    TCustomForm::CreateParams(params);
+    const RECT rect = WindowRectForClient(
+        {0, 0, FLayoutClientWidth >= 0 ? FLayoutClientWidth : 0, FLayoutClientHeight >= 0 ? FLayoutClientHeight : 0},
+        params.Style, params.ExStyle, pixelsPerInch);
+    if (FLayoutClientWidth >= 0)
+        FWidth = rect.right - rect.left;
+    if (FLayoutClientHeight >= 0)
+        FHeight = rect.bottom - rect.top;
+}
+
+// The window went to a monitor of another scale (or the scale changed): a
+// form with a density takes the new one, and the place and size that
+// Windows suggests, which keep it under the mouse while it is dragged.
+void TCustomForm::DpiChanged(TMessage& message)
+{
+    ScaleTo(HIWORD(message.WParam));
+    const RECT& suggested = *reinterpret_cast<const RECT*>(message.LParam);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    message.Result = 0;
 }
 
 int TCustomForm::ClientWidth()
@@ -377,6 +423,9 @@ void TCustomForm::WndProc(TMessage& Message)
             RestoreFocus();
         break;
     }
+    case DpiChangedMessage:
+        DpiChanged(Message);
+        return;
     case WM_DESTROY:
         // Our own destruction detaches the window first, so this is Windows
         // destroying it (a preview's host went away): the main form is gone,

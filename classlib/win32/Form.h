@@ -37,6 +37,10 @@ public:
     TFont* TextFont() override { return &FFont; }
     int ClientWidth();
     int ClientHeight();
+    // The scale that the layout's numbers are in now: the display's once the
+    // form was scaled to it. 0 for a layout that gives no density: its
+    // numbers are the display's pixels, whatever the scale.
+    int PixelsPerInch() const { return FPixelsPerInch; }
     // The name of the form's class as its layout gives it; also the window class.
     const std::string& ClassName() const { return FClassName; }
 
@@ -85,6 +89,12 @@ protected:
     void WndProc(TMessage& Message) override;
 
 private:
+    // Lays the form out for another scale: the font, the client size and
+    // every control; the window's own size is the caller's.
+    void ScaleTo(int pixelsPerInch);
+    // The window's size around the layout's client size, at a scale.
+    void SizeToClient(int pixelsPerInch);
+    void DpiChanged(TMessage& message);
     [[noreturn]] void ThrowMissingChild(std::string_view name) const;
     // Runs one of the form's notify events behind the event guard.
     void CallHandler(const TNotifyEvent& handler);
@@ -110,6 +120,7 @@ private:
     TFont FFont;
     int FLayoutClientWidth = -1;
     int FLayoutClientHeight = -1;
+    int FPixelsPerInch = 0;
     bool FShowing = false;
     HWND FFocusedControl = nullptr; // the focus while the form was last active
 };

@@ -39,6 +39,9 @@ public:
 
     // The GDI font, made on first use and kept until a property changes.
     HFONT Handle();
+    // Hands the GDI font over to the caller, who keeps it while windows
+    // still hold it; the next Handle makes another.
+    TFontHandle DetachHandle() { return std::move(FHandle); }
 
     // Reads "Font.Name" and its siblings; false for any other property.
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context);

@@ -60,6 +60,12 @@ void TLabel::AdjustBounds()
         SetBounds(left, Top(), width, height);
 }
 
+void TLabel::ChangeScale(int M, int D)
+{
+    TGraphicControl::ChangeScale(M, D);
+    AdjustBounds();
+}
+
 void TLabel::Paint(HDC dc)
 {
     TFont* font = TextFont();

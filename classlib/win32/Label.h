@@ -19,6 +19,8 @@ public:
     TAlignment Alignment() const { return FAlignment; }
 
     void Paint(HDC dc) override;
+    // Scaled with its font: the anchored edge moves, the size is the text's again.
+    void ChangeScale(int M, int D) override;
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
     void Loaded() override;
 

@@ -5,3 +5,10 @@
 #include "Handles.h"
 
 TModuleHandle LoadSystemLibrary(const char* fileName);
+
+// A function of a loaded library as the type TFunction, or null when the
+// library is not loaded or has no such function (an older Windows).
+template <typename TFunction> TFunction SystemFunction(HMODULE library, const char* name)
+{
+    return library ? reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+}

@@ -39,6 +39,13 @@ void TTrackBar::SetPosition(int value)
     ApplyToWindow();
 }
 
+void TTrackBar::ChangeScale(int M, int D)
+{
+    TWinControl::ChangeScale(M, D);
+    FThumbLength = MulDiv(FThumbLength, M, D);
+    ApplyToWindow();
+}
+
 void TTrackBar::CreateParams(TCreateParams& Params)
 {
     TWinControl::CreateParams(Params);

@@ -34,6 +34,8 @@ public:
     TTickMark TickMarks() const { return FTickMarks; }
 
     bool ReadProperty(const TLayoutProperty& property, const TLayoutContext& context) override;
+    // The thumb's length too.
+    void ChangeScale(int M, int D) override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

@@ -4,14 +4,19 @@
 
 #include "Harness.h"
 
-TDecodedPicture SaverBackground()
+std::vector<uint8_t> SaverResource(const wchar_t* type, const wchar_t* name)
 {
     const TModuleHandle module(LoadLibraryExW(Saver().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-    HRSRC resource = FindResourceW(module.Get(), L"BACKGROUND", RT_BITMAP);
+    HRSRC resource = FindResourceW(module.Get(), name, type);
     if (!resource)
-        throw std::runtime_error("the module has no BACKGROUND picture");
+        throw std::runtime_error("the module has no resource " + WideToUtf8(name));
     const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module.Get(), resource)));
-    return DecodeBitmapResource(std::span(data, SizeofResource(module.Get(), resource)));
+    return std::vector<uint8_t>(data, data + SizeofResource(module.Get(), resource));
+}
+
+TDecodedPicture SaverBackground()
+{
+    return DecodeBitmapResource(SaverResource(RT_BITMAP, L"BACKGROUND"));
 }
 
 std::vector<TPixel> ScreenPixels(const RECT& area)

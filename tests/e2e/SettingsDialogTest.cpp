@@ -4,14 +4,17 @@
 // exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "DesignedLayout.h"
 #include "Harness.h"
 #include "Input.h"
+#include "Screen.h"
 #include "classlib/win32/Handles.h"
 
 namespace {
@@ -126,8 +129,9 @@ TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWith
     Store(10);
     TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
     const TWindowInfo dialog = StartDialog(saver);
-    // The notice ends at x = 324 on the line at y = 96.
-    POINT notice{318, 101};
+    // The notice ends at x = 324 on the line at y = 96, as designed.
+    const int pixelsPerInch = SessionPixelsPerInch();
+    POINT notice{Scaled(318, pixelsPerInch), Scaled(101, pixelsPerInch)};
     ClientToScreen(dialog.Handle, &notice);
     DoubleClick(notice);
     auto prompt = WaitForMessageBox(saver.Id(), 5s);
@@ -154,6 +158,60 @@ TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWith
     PressButton(*done, IDOK);
     EXPECT_EQ(saver.WaitForExit(), 0u);
     EXPECT_FALSE(KeyExists(Maker));
+}
+
+// The dialog's own layout, from the module.
+TLayoutObject DesignedDialog()
+{
+    const std::vector<uint8_t> text = SaverResource(RT_RCDATA, L"TFORM2");
+    return ParseLayout(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "TFORM2");
+}
+
+// The designed rectangles of the dialog's windows at the display's scale, in
+// the dialog's client area; each edge within a pixel of rounding. (The labels
+// have no window; the in-process tests measure them.)
+TEST_F(SettingsMode, TheDialogIsItsDesignScaledToTheDisplay)
+{
+    const int pixelsPerInch = SessionPixelsPerInch();
+    {
+        const TWindowDC screen(nullptr);
+        ASSERT_EQ(GetDeviceCaps(screen.Get(), LOGPIXELSY), pixelsPerInch) << "the session's display has another scale";
+    }
+    const TLayoutObject design = DesignedDialog();
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
+    const TWindowInfo dialog = StartDialog(saver);
+    ASSERT_TRUE(dialog.Handle);
+    EXPECT_NEAR(dialog.ClientRect.right, Scaled(LayoutInteger(design, "ClientWidth"), pixelsPerInch), 1);
+    EXPECT_NEAR(dialog.ClientRect.bottom, Scaled(LayoutInteger(design, "ClientHeight"), pixelsPerInch), 1);
+    const std::vector<TWindowInfo> children = ChildWindows(dialog.Handle);
+    int compared = 0;
+    for (const TLayoutObject& control : design.Children) {
+        if (control.ClassName == "TLabel")
+            continue;
+        SCOPED_TRACE(control.Name);
+        std::wstring caption;
+        for (const TLayoutProperty& property : control.Properties)
+            if (property.Name == "Caption")
+                caption = Utf8ToWide(property.Value.Text);
+        const auto window = std::find_if(children.begin(), children.end(), [&](const TWindowInfo& child) {
+            return control.ClassName == "TTrackBar" ? child.ClassName == L"msctls_trackbar32"
+                                                    : child.ClassName == L"Button" && child.Caption == caption;
+        });
+        ASSERT_NE(window, children.end()) << "no window";
+        RECT place = window->WindowRect;
+        MapWindowPoints(HWND_DESKTOP, dialog.Handle, reinterpret_cast<POINT*>(&place), 2);
+        const RECT designed = LayoutBounds(control);
+        EXPECT_NEAR(place.left, Scaled(designed.left, pixelsPerInch), 1);
+        EXPECT_NEAR(place.top, Scaled(designed.top, pixelsPerInch), 1);
+        EXPECT_NEAR(place.right, Scaled(designed.right, pixelsPerInch), 1);
+        EXPECT_NEAR(place.bottom, Scaled(designed.bottom, pixelsPerInch), 1);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 4);
+    const auto cancel = CentreOf(dialog.Handle, L"キャンセル");
+    ASSERT_TRUE(cancel);
+    ClickAt(*cancel);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
 }
 
 // A stored count that is no 32-bit integer: the settings mode reports it in
