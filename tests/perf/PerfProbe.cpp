@@ -4,11 +4,13 @@
 // the frame still changes. Prints a small table and one RESULT line that the
 // scripts read.
 //
-// perf_probe.exe [--drops N] [--settle S] [--measure S] [--soak S] [--label NAME] PROGRAM [ARGS...]
+// perf_probe.exe [--drops N] [--settle S] [--measure S] [--soak S] [--display off] [--label NAME] PROGRAM [ARGS...]
 //   --drops N    stores N as the saver's drop count for the run (deleted after)
 //   --settle S   seconds between the first frame and the CPU window (default 2)
 //   --measure S  length of the CPU window in seconds (default 10)
 //   --soak S     then runs S more seconds and takes the figures again
+//   --display off  tells the program's windows, after the settling, that the
+//                display went off, as the system does, before anything is measured
 #include <windows.h>
 #include <psapi.h>
 #include <shellapi.h>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "saver/DisplayState.h"
 #include "TopDownInfo.h"
 #include "TestHandles.h"
 
@@ -425,6 +428,43 @@ double CpuSeconds(HANDLE process)
     return seconds(kernel) + seconds(user);
 }
 
+struct TDisplayOff {
+    HANDLE Process;
+    const void* Setting; // in the program's memory
+    int Told = 0;
+};
+BOOL CALLBACK TellDisplayOff(HWND window, LPARAM state)
+{
+    auto* off = reinterpret_cast<TDisplayOff*>(state);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    DWORD_PTR result = 0;
+    if (owner == GetProcessId(off->Process) && IsWindowVisible(window) &&
+        SendMessageTimeoutW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, LPARAM(off->Setting), SMTO_ABORTIFHUNG,
+                            2000, &result))
+        ++off->Told;
+    return TRUE;
+}
+
+// What the system sends a window registered for the display's state when the
+// display goes off. A message carries no data into another process, so the
+// setting is written into the program's memory (freed when it ends); returns
+// how many windows were told.
+int TellTheDisplayIsOff(HANDLE process)
+{
+    struct {
+        GUID PowerSetting;
+        DWORD DataLength;
+        DWORD Data; // 0: off
+    } setting{ConsoleDisplayState, sizeof(DWORD), 0};
+    void* remote = VirtualAllocEx(process, nullptr, sizeof setting, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote || !WriteProcessMemory(process, remote, &setting, sizeof setting, nullptr))
+        return 0;
+    TDisplayOff off{process, remote};
+    EnumWindows(TellDisplayOff, LPARAM(&off));
+    return off.Told;
+}
+
 BOOL CALLBACK CloseProcessWindow(HWND window, LPARAM processId)
 {
     DWORD owner = 0;
@@ -454,8 +494,9 @@ void PrintSample(const char* when, const TSample& sample)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: perf_probe [--drops N] [--settle S] [--measure S] [--soak S] [--label NAME] "
-                         "PROGRAM [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: perf_probe [--drops N] [--settle S] [--measure S] [--soak S] [--display off] [--label NAME] "
+                 "PROGRAM [ARGS...]\n");
     return 2;
 }
 
@@ -468,6 +509,7 @@ int main()
     wchar_t* const* const arguments = argumentList.Get();
     std::optional<DWORD> drops;
     double settle = 2, measure = 10, soak = 0;
+    bool displayOff = false;
     std::string label = "program";
     int next = 1;
     for (; next + 1 < count && arguments[next][0] == L'-' && arguments[next][1] == L'-'; next += 2) {
@@ -481,6 +523,8 @@ int main()
             measure = _wtof(value);
         else if (option == L"--soak")
             soak = _wtof(value);
+        else if (option == L"--display" && std::wstring(value) == L"off")
+            displayOff = true;
         else if (option == L"--label")
             label = Narrow(value, CP_UTF8);
         else
@@ -533,6 +577,13 @@ int main()
     }
 
     Sleep(DWORD(settle * 1000));
+    if (displayOff) {
+        if (TellTheDisplayIsOff(process.Process.Get()) == 0) {
+            std::fprintf(stderr, "perf_probe: no window of %s heard that the display is off\n", label.c_str());
+            status = 1;
+        }
+        Sleep(500);
+    }
     const std::wstring linux = LinuxProcessOf(Narrow(program.substr(program.find_last_of(L"\\/") + 1), CP_UTF8));
     const TSample atStart = Sample(process.Process.Get(), process.ProcessId, linux, shot, other);
     // Wine gives zero times for another process: then Linux's are used.
@@ -563,6 +614,8 @@ int main()
 
     std::printf("%s: %s\n", label.c_str(), shownLine.c_str());
     std::printf("  first frame on the screen  %8.1f ms\n", firstFrame * 1000);
+    if (displayOff)
+        std::printf("  measured with the display off, as the system told the program\n");
     std::printf("  CPU per second             %8.1f ms  (over %.1f s; %s)\n", cpuPerSecond * 1000, windowLength,
                 fromLinux ? "Linux schedstat of all its threads" : "GetProcessTimes");
     std::printf("  and in the same window: X server %.1f ms, wineserver %.1f ms per second (-1: not found)\n",

@@ -16,9 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The settings as the system's headers define them.
-constexpr GUID ConsoleDisplayState{0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
-constexpr GUID MonitorPowerOn{0x02731015, 0x4510, 0x4526, {0x99, 0xe6, 0xe5, 0xa1, 0x7e, 0xbd, 0x1a, 0xea}};
 constexpr DWORD DisplayOff = 0, DisplayOn = 1, DisplayDimmed = 2;
 
 // What the system sends a registered window when the setting changes.
