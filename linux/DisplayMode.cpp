@@ -4,11 +4,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -41,6 +43,8 @@ private:
     Display* FDisplay;
     GC FGc;
 };
+
+const char WindowTitle[] = "ポルテナ";
 
 std::string Hex(unsigned long id)
 {
@@ -127,18 +131,58 @@ TDisplayMode::~TDisplayMode()
     XSync(FDisplay, False);
 }
 
+// The screen's default visual where it is TrueColor, else its deepest
+// TrueColor one: the frame needs pixels that are colours, not colour-map cells.
+XVisualInfo TrueColorVisual(Display* display, int screen)
+{
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    wanted.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &wanted, &count);
+    XVisualInfo chosen{};
+    for (int i = 0; i < count; ++i) {
+        if (found[i].visual == DefaultVisual(display, screen)) {
+            chosen = found[i];
+            break;
+        }
+        if (!chosen.visual || found[i].depth > chosen.depth)
+            chosen = found[i];
+    }
+    if (found)
+        XFree(found);
+    if (!chosen.visual)
+        throw Exception("the display has no TrueColor visual to draw the picture with");
+    return chosen;
+}
+
 Window TDisplayMode::OpenWindow()
 {
     if (FOwnWindow) {
         const int screen = DefaultScreen(FDisplay);
-        const Window window = XCreateSimpleWindow(FDisplay, RootWindow(FDisplay, screen), 0, 0, 640, 480, 0,
-                                                  BlackPixel(FDisplay, screen), BlackPixel(FDisplay, screen));
-        XSelectInput(FDisplay, window, StructureNotifyMask | ExposureMask | KeyPressMask | ButtonPressMask);
+        const Window root = RootWindow(FDisplay, screen);
+        const XVisualInfo visual = TrueColorVisual(FDisplay, screen);
+        XSetWindowAttributes attributes{};
+        attributes.colormap = visual.visual == DefaultVisual(FDisplay, screen)
+                                  ? DefaultColormap(FDisplay, screen)
+                                  : XCreateColormap(FDisplay, root, visual.visual, AllocNone);
+        attributes.background_pixel = 0; // black in every TrueColor layout
+        attributes.border_pixel = 0;
+        attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | ButtonPressMask;
+        const Window window = XCreateWindow(FDisplay, root, 0, 0, 640, 480, 0, visual.depth, InputOutput, visual.visual,
+                                            CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
         Atom protocols[] = {FDeleteWindow};
         XSetWMProtocols(FDisplay, window, protocols, 1);
         char name[] = "portena", className[] = "Portena";
         XClassHint classHint{name, className};
-        Xutf8SetWMProperties(FDisplay, window, "ポルテナ", "ポルテナ", nullptr, 0, nullptr, nullptr, &classHint);
+        Xutf8SetWMProperties(FDisplay, window, WindowTitle, WindowTitle, nullptr, 0, nullptr, nullptr, &classHint);
+        // What window managers and wmctrl read: the name in UTF-8, and whose window it is.
+        XChangeProperty(FDisplay, window, XInternAtom(FDisplay, "_NET_WM_NAME", False),
+                        XInternAtom(FDisplay, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(WindowTitle), int(std::strlen(WindowTitle)));
+        const long pid = long(getpid());
+        XChangeProperty(FDisplay, window, XInternAtom(FDisplay, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
         return window;
     }
     const Window window = FOptions.Target == TDrawTarget::Root ? RootTarget(FDisplay) : Window(FOptions.WindowId);
@@ -146,6 +190,9 @@ Window TDisplayMode::OpenWindow()
     TakeXErrors();
     if (!XGetWindowAttributes(FDisplay, window, &attributes) || TakeXErrors().Count > 0)
         throw Exception("there is no window " + Hex(window));
+    if (attributes.visual->c_class != TrueColor)
+        throw Exception("the window " + Hex(window) +
+                        " has no TrueColor visual: its pixels are colour-map cells, not colours");
     // Input on a window that XScreenSaver gives us is its business; only
     // the size and the exposures are ours.
     XSelectInput(FDisplay, window, StructureNotifyMask | ExposureMask);
@@ -220,10 +267,8 @@ void TDisplayMode::Handle(const XEvent& event)
             PutWholeFrame();
         break;
     case DestroyNotify:
-        if (event.xdestroywindow.window == FWindow) {
-            FWindowGone = true;
-            FEnded = FOwnWindow;
-        }
+        if (event.xdestroywindow.window == FWindow)
+            FWindowGone = FEnded = true;
         break;
     case KeyPress:
     case ButtonPress:
@@ -239,13 +284,14 @@ void TDisplayMode::Handle(const XEvent& event)
 }
 
 // A window destroyed under us shows as an error on the next request that
-// names it; from then on there is nothing to draw on until the stop signal.
+// names it, if its DestroyNotify did not come first. Its owner is gone (the
+// settings tool closed its preview, or was killed): so is our reason to run.
 void TDisplayMode::NoteErrors()
 {
     const TXErrorRecord errors = TakeXErrors();
     if (errors.Count > 0 && (errors.LastCode == BadWindow || errors.LastCode == BadDrawable) &&
         errors.LastResource == FWindow)
-        FWindowGone = true;
+        FWindowGone = FEnded = true;
 }
 
 void TDisplayMode::Run(const TStopSignals& signals)
@@ -288,12 +334,15 @@ int RunDisplayMode(const TDisplayModeOptions& options)
 {
     const TStopSignals signals;
     RecordXErrors();
-    const TDisplayOwner display(XOpenDisplay(nullptr));
-    if (!display) {
-        const char* name = std::getenv("DISPLAY");
-        throw Exception(std::string("cannot open the display \"") + (name ? name : "") + "\"");
+    const char* name = options.DisplayName.empty() ? nullptr : options.DisplayName.c_str();
+    {
+        const TDisplayOwner display(XOpenDisplay(name));
+        if (!display) {
+            const char* shown = name ? name : std::getenv("DISPLAY");
+            throw Exception(std::string("cannot open the display \"") + (shown ? shown : "") + "\"");
+        }
+        TDisplayMode mode(options, display.get());
+        mode.Run(signals);
     }
-    TDisplayMode mode(options, display.get());
-    mode.Run(signals);
-    return 0;
+    return signals.Signal();
 }

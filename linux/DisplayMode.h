@@ -1,10 +1,11 @@
 #pragma once
 // The X11 front of the drops: opens the display, finds or makes the window,
-// and runs until a stop signal (or, in a window of its own, a key, a click
-// or a close). The drawing is the portable core's; this only sizes,
-// presents and ends.
+// and runs until a stop signal, until the window it draws on is gone, or, in
+// a window of its own, until a key, a click or a close. The drawing is the
+// portable core's; this only sizes, presents and ends.
 #include "linux/Options.h"
 
-// The exit code: 0 for an ordinary end. Throws Exception when it cannot start
-// (no display, no such window, an unusable visual).
+// The stop signal that ended the run, once everything is let go, or 0 for
+// any other end. Throws Exception when it cannot start (no display, no such
+// window, no visual it can draw on).
 int RunDisplayMode(const TDisplayModeOptions& options);

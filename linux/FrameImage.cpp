@@ -11,15 +11,10 @@
 
 namespace {
 
-bool DrawsAsComposed(const XImage* image)
+TPixelFormat FormatOf(const XImage* image)
 {
-    const bool hostIsLittleEndian = [] {
-        const uint32_t one = 1;
-        return *reinterpret_cast<const unsigned char*>(&one) == 1;
-    }();
-    return image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
-           image->blue_mask == 0xFF && (image->byte_order == LSBFirst) == hostIsLittleEndian &&
-           image->bytes_per_line % 4 == 0;
+    return {image->bits_per_pixel, uint32_t(image->red_mask), uint32_t(image->green_mask), uint32_t(image->blue_mask),
+            image->byte_order == MSBFirst};
 }
 
 } // namespace
@@ -41,10 +36,16 @@ TFrameImage::TFrameImage(Display* display, Visual* visual, int depth, int width,
             throw Exception("out of memory for a frame of " + std::to_string(width) + " x " + std::to_string(height));
         }
     }
-    if (!DrawsAsComposed(FImage)) {
+    FFormat = FormatOf(FImage);
+    if (IsComposedLayout(FFormat) && FImage->bytes_per_line % 4 == 0)
+        return;
+    if (!CanConvertTo(FFormat)) {
+        const int bits = FImage->bits_per_pixel;
         Release();
-        throw Exception("the display does not keep pixels as 24-bit RGB in 32 bits");
+        throw Exception("the display's TrueColor pixels of " + std::to_string(bits) +
+                        " bits are of a layout the program cannot draw");
     }
+    FComposed.resize(size_t(width) * size_t(height));
 }
 
 bool TFrameImage::AttachShared(Visual* visual, int depth, int width, int height)
@@ -101,13 +102,18 @@ void TFrameImage::Release()
     FImage = nullptr;
 }
 
-TPixelView TFrameImage::View() const
+TPixelView TFrameImage::View()
 {
+    if (Converted())
+        return {FComposed.data(), FImage->width, FImage->height, FImage->width};
     return {reinterpret_cast<TPixel*>(FImage->data), FImage->width, FImage->height, FImage->bytes_per_line / 4};
 }
 
 void TFrameImage::Put(Drawable drawable, GC gc, const TPixelRect& r) const
 {
+    if (Converted())
+        ConvertPixels(TConstPixelView(FComposed.data(), FImage->width, FImage->height, FImage->width), r, FFormat,
+                      reinterpret_cast<uint8_t*>(FImage->data), FImage->bytes_per_line);
     if (FShared)
         XShmPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
                      unsigned(r.Height()), False);

@@ -1,24 +1,31 @@
 #pragma once
 // The frame that the window shows, as an XImage in the X server's pixel
-// layout, so that the portable composer draws straight into what is sent. In
-// a shared-memory segment where the server offers MIT-SHM and can attach it,
-// in ordinary memory sent with XPutImage otherwise (a remote display).
+// layout. Where that is the composer's own (0x00RRGGBB in 32 bits) the
+// composer draws straight into what is sent; for another TrueColor layout (16
+// or 24 bits) it draws into a frame of its own, whose changed parts are
+// converted before they are sent. The image lies in a shared-memory segment
+// where the server offers MIT-SHM and can attach it, in ordinary memory sent
+// with XPutImage otherwise (a remote display).
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <vector>
+
 #include "classlib/portable/Pixels.h"
+#include "linux/PixelFormat.h"
 
 class TFrameImage {
 public:
-    // Throws Exception when the visual does not store pixels as 0x00RRGGBB
-    // in 32 bits, the layout the composer draws.
+    // The visual is TrueColor; throws Exception when its layout is none that
+    // the frame can be converted to.
     TFrameImage(Display* display, Visual* visual, int depth, int width, int height, bool tryShared);
     ~TFrameImage();
     TFrameImage(const TFrameImage&) = delete;
     TFrameImage& operator=(const TFrameImage&) = delete;
 
-    TPixelView View() const;
+    TPixelView View();
     bool Shared() const { return FShared; }
+    bool Converted() const { return !FComposed.empty(); }
 
     // Sends the part r of the frame to the same place in the drawable.
     void Put(Drawable drawable, GC gc, const TPixelRect& r) const;
@@ -31,4 +38,6 @@ private:
     XImage* FImage = nullptr;
     XShmSegmentInfo FSegment{};
     bool FShared = false;
+    TPixelFormat FFormat;
+    std::vector<TPixel> FComposed; // the composer's frame, for a layout of another kind
 };

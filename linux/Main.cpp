@@ -1,4 +1,5 @@
 // portena: the drops of ポルテナ as an XScreenSaver display mode.
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -18,10 +19,22 @@ int main(int argc, char** argv)
         std::cerr << program << ": " << read.Error << "\n" << DisplayModeUsage(program);
         return 1;
     }
+    if (read.Options->Help) {
+        std::cout << DisplayModeUsage(program);
+        return 0;
+    }
+    int stopSignal = 0;
     try {
-        return RunDisplayMode(*read.Options);
+        stopSignal = RunDisplayMode(*read.Options);
     } catch (const std::exception& e) {
         std::cerr << program << ": " << e.what() << "\n";
         return 1;
     }
+    // Everything is let go by now; the parent that sent the signal learns
+    // that it did what was asked.
+    if (stopSignal != 0) {
+        std::signal(stopSignal, SIG_DFL);
+        std::raise(stopSignal);
+    }
+    return 0;
 }

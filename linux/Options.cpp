@@ -66,7 +66,12 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
             options.ShowFps = true;
             continue;
         }
-        if (name != "window-id" && name != "count" && name != "delay" && name != "seed" && name != "hold-after-ticks")
+        if (name == "help" || name == "h") {
+            options.Help = true;
+            continue;
+        }
+        if (name != "window-id" && name != "count" && name != "delay" && name != "seed" && name != "hold-after-ticks" &&
+            name != "display")
             return {std::nullopt, "unknown option \"" + std::string(argument) + "\""};
 
         if (i + 1 >= arguments.size())
@@ -76,6 +81,12 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
             return TOptionsOrError{std::nullopt,
                                    std::string(argument) + " \"" + std::string(value) + "\": " + std::string(what)};
         };
+        if (name == "display") {
+            if (value.empty())
+                return bad("not a display name");
+            options.DisplayName = std::string(value);
+            continue;
+        }
         if (name == "window-id") {
             const std::optional<unsigned long> id = ReadWindowId(value);
             if (!id)
@@ -122,5 +133,7 @@ std::string DisplayModeUsage(std::string_view program)
            std::to_string(DefaultDelayMicroseconds) +
            ")\n"
            "  --fps             show the frames per second\n"
+           "  --display NAME    the X display to draw on (default $DISPLAY)\n"
+           "  --help            show this text\n"
            "Options take one dash or two.\n";
 }

@@ -25,6 +25,8 @@ struct TDisplayModeOptions {
     int Count = DefaultDropCount;
     int DelayMicroseconds = DefaultDelayMicroseconds;
     bool ShowFps = false;
+    bool Help = false;       // print the usage and do nothing else
+    std::string DisplayName; // the X display; empty: $DISPLAY
     // For tests, left out of the usage: a fixed seed instead of the clock,
     // and a frame held after this many ticks so that it can be read back.
     std::optional<uint32_t> Seed;
@@ -45,5 +47,6 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
 // An X window id as XScreenSaver writes one: decimal, or hex after 0x; never 0.
 std::optional<unsigned long> ReadWindowId(std::string_view text);
 
-// The usage text, for standard error.
+// The usage text: on standard output for --help, on standard error after a
+// wrong command line.
 std::string DisplayModeUsage(std::string_view program);

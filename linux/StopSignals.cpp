@@ -16,10 +16,11 @@ constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t raised = 0;
 int writeEnd = -1;
 
-void Note(int)
+void Note(int signal)
 {
     const int saved = errno;
-    raised = 1;
+    if (raised == 0)
+        raised = signal;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(writeEnd, &byte, 1); // a full pipe has woken the loop already
     errno = saved;
@@ -51,7 +52,7 @@ TStopSignals::~TStopSignals()
     writeEnd = -1;
 }
 
-bool TStopSignals::Raised() const
+int TStopSignals::Signal() const
 {
-    return raised != 0;
+    return raised;
 }

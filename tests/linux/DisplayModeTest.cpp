@@ -8,6 +8,7 @@
 // Before Xlib, whose None and Bool macros would break it.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -128,6 +129,22 @@ std::string ExitDescription(std::optional<int> status)
     return "status " + std::to_string(*status);
 }
 
+// The frame as a screen of that depth keeps it: at 16 bits, 5-6-5.
+std::vector<TPixel> AtDepth(std::vector<TPixel> frame, int depth)
+{
+    if (depth == 16)
+        for (TPixel& p : frame)
+            p = ((p >> 19 & 0x1F) << 11) | ((p >> 10 & 0x3F) << 5) | (p >> 3 & 0x1F);
+    return frame;
+}
+
+// The depth the test's Xvfb was started with: PORTENA_XVFB_DEPTH, 24 when unset.
+int ExpectedDepth()
+{
+    const char* depth = std::getenv("PORTENA_XVFB_DEPTH");
+    return depth ? std::atoi(depth) : 24;
+}
+
 class DisplayModeOnXvfb : public testing::Test {
 protected:
     void SetUp() override
@@ -136,6 +153,8 @@ protected:
         ASSERT_NE(FDisplay, nullptr) << "no display; run under tests/linux/with-xvfb";
         int event = 0, error = 0;
         FHasSharedMemory = XShmQueryExtension(FDisplay) && XQueryExtension(FDisplay, "MIT-SHM", &event, &event, &error);
+        FDepth = DefaultDepth(FDisplay, DefaultScreen(FDisplay));
+        ASSERT_EQ(FDepth, ExpectedDepth()) << "the display is not of the depth this run is for";
     }
     void TearDown() override
     {
@@ -164,9 +183,11 @@ protected:
         return WindowPixels(FDisplay, window, width, height);
     }
 
-    // True once the window shows expected; otherwise says where it differs.
-    testing::AssertionResult Shows(Window window, int width, int height, const std::vector<TPixel>& expected)
+    // True once the window shows the frame (as its depth keeps it);
+    // otherwise says where it differs.
+    testing::AssertionResult Shows(Window window, int width, int height, const std::vector<TPixel>& frame)
     {
+        const std::vector<TPixel> expected = AtDepth(frame, FDepth);
         std::vector<TPixel> seen;
         if (WaitUntil(
                 [&] {
@@ -197,6 +218,7 @@ protected:
 
     Display* FDisplay = nullptr;
     bool FHasSharedMemory = false;
+    int FDepth = 0;
     const TExpectedFrames FExpected;
 };
 
@@ -339,6 +361,33 @@ TEST_P(DisplayModeDemo, EndsWithExitZero)
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
 }
 
+// What window managers and wmctrl read off a window: its name in UTF-8 and
+// its process.
+TEST_F(DisplayModeDemo, TheOwnWindowCarriesItsNameAndProcess)
+{
+    TProgram program({"--window", "--delay", "10000"});
+    ASSERT_GT(program.Pid(), 0);
+    const Window window = FindOwnWindow();
+    ASSERT_NE(window, Window(0)) << "no window of class portena";
+    const auto property = [&](const char* name, Atom type, int format) {
+        std::string value;
+        Atom actualType = 0;
+        int actualFormat = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(FDisplay, window, XInternAtom(FDisplay, name, False), 0, 1024, False, type, &actualType,
+                               &actualFormat, &items, &after, &data) == Success &&
+            data && actualType == type && actualFormat == format)
+            value = format == 8 ? std::string(reinterpret_cast<char*>(data), items)
+                                : std::to_string(*reinterpret_cast<long*>(data));
+        if (data)
+            XFree(data);
+        return value;
+    };
+    EXPECT_EQ(property("_NET_WM_NAME", XInternAtom(FDisplay, "UTF8_STRING", False), 8), "ポルテナ");
+    EXPECT_EQ(property("_NET_WM_PID", XA_CARDINAL, 32), std::to_string(program.Pid()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, DisplayModeDemo, testing::ValuesIn(demoEndCases),
                          [](const testing::TestParamInfo<TDemoEndCase>& info) { return info.param.Name; });
 
@@ -364,7 +413,7 @@ struct TStopCase {
 
 class DisplayModeStops : public DisplayModeOnXvfb, public testing::WithParamInterface<TStopCase> {};
 
-TEST_P(DisplayModeStops, AtOnceWithExitZeroAndNoSegmentLeft)
+TEST_P(DisplayModeStops, AtOnceByThatSignalWithNoSegmentLeft)
 {
     const Window window = MakeWindow(400, 300);
     TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "10000"});
@@ -378,7 +427,7 @@ TEST_P(DisplayModeStops, AtOnceWithExitZeroAndNoSegmentLeft)
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - sent);
     RecordProperty("milliseconds_to_exit", int(took.count()));
     std::printf("%s: ended %lld ms after the signal\n", GetParam().Name, static_cast<long long>(took.count()));
-    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
+    ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().Signal) << ExitDescription(status);
     EXPECT_EQ(SegmentsMadeBy(program.Pid()), 0);
 }
 
@@ -387,24 +436,38 @@ INSTANTIATE_TEST_SUITE_P(Signals, DisplayModeStops,
                                          TStopCase{"SIGHUP", SIGHUP}),
                          [](const testing::TestParamInfo<TStopCase>& info) { return info.param.Name; });
 
-TEST_F(DisplayModeOnXvfb, AWindowDestroyedUnderItThenSigtermEndsItCleanly)
+// The settings tool's preview window goes when the tool closes it or is
+// killed: the mode ends with it, as the given window and as XSCREENSAVER_WINDOW.
+class DisplayModeLosesItsWindow : public DisplayModeOnXvfb, public testing::WithParamInterface<TTargetCase> {};
+
+TEST_P(DisplayModeLosesItsWindow, EndsWithZeroWithinASecondWithNoSegmentLeft)
 {
     const Window window = MakeWindow(400, 300);
-    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "5000"});
+    std::vector<std::string> arguments = GetParam().Arguments(window);
+    for (const char* a : {"--count", "32", "--delay", "5000"})
+        arguments.emplace_back(a);
+    TProgram program(arguments, GetParam().Environment(window));
     ASSERT_GT(program.Pid(), 0);
     ASSERT_TRUE(ShowsAnything(window, 400, 300));
 
     XDestroyWindow(FDisplay, window);
     XSync(FDisplay, False);
-    // Time for many ticks on the window that is gone: nothing to poll for,
-    // since all it must do is stay alive.
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(program.Running()) << "it ended when the window went";
-
-    kill(program.Pid(), SIGTERM);
-    const std::optional<int> status = program.WaitForExit(5s);
+    const std::optional<int> status = program.WaitForExit(1s);
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
     EXPECT_EQ(SegmentsMadeBy(program.Pid()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DisplayModeLosesItsWindow, testing::ValuesIn(targetCases),
+                         [](const testing::TestParamInfo<TTargetCase>& info) { return info.param.Name; });
+
+// -display names the display, above $DISPLAY (here one that does not exist).
+TEST_F(DisplayModeOnXvfb, DrawsOnTheDisplayThatDisplayNames)
+{
+    const Window window = MakeWindow(200, 150);
+    TProgram program({"-display", DisplayString(FDisplay), "--window-id", Hex(window), "--delay", "10000"},
+                     {"DISPLAY=:4711"});
+    ASSERT_GT(program.Pid(), 0);
+    EXPECT_TRUE(ShowsAnything(window, 200, 150));
 }
 
 TEST_F(DisplayModeOnXvfb, AWindowIdThatNamesNoWindowIsAClearError)
@@ -413,6 +476,31 @@ TEST_F(DisplayModeOnXvfb, AWindowIdThatNamesNoWindowIsAClearError)
     ASSERT_GT(program.Pid(), 0);
     const std::optional<int> status = program.WaitForExit(5s);
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << ExitDescription(status);
+}
+
+// What the shell sees of a command: its standard output (standard error
+// away) and its exit code.
+std::string OutputOf(const std::string& command)
+{
+    FILE* run = popen((command + "; echo \"exit $?\"").c_str(), "r");
+    if (!run)
+        return "popen failed";
+    std::string output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, run))
+        output += chunk;
+    pclose(run);
+    return output;
+}
+
+TEST(DisplayModeCommandLine, HelpPrintsTheUsageToStandardOutputAndExitsWithZero)
+{
+    for (const char* option : {"--help", "-h", "-help"}) {
+        const std::string output = OutputOf(std::string(PORTENA_PROGRAM " ") + option + " 2>/dev/null");
+        EXPECT_TRUE(output.starts_with("usage: portena")) << option << ": " << output;
+        EXPECT_NE(output.find("--display NAME"), std::string::npos) << option;
+        EXPECT_TRUE(output.ends_with("exit 0\n")) << option << ": " << output;
+    }
 }
 
 TEST(DisplayModeCommandLine, AnUnknownOptionPrintsTheUsageToStandardErrorAndExitsWithOne)

@@ -55,6 +55,16 @@ const TOptionsCase optionCases[] = {
     {"window_id_trailing_junk", {"-window-id", "12z"}, std::nullopt, "not a window id"},
     {"window_id_negative", {"-window-id", "-5"}, std::nullopt, "not a window id"},
     {"window_id_beyond_32_bits", {"-window-id", "0x100000000"}, std::nullopt, "not a window id"},
+    {"help_two_dashes", {"--help"}, With([](auto& o) { o.Help = true; })},
+    {"help_short", {"-h"}, With([](auto& o) { o.Help = true; })},
+    {"help_among_others", {"--count", "3", "-help"}, With([](auto& o) {
+         o.Count = 3;
+         o.Help = true;
+     })},
+    {"display_one_dash", {"-display", ":1"}, With([](auto& o) { o.DisplayName = ":1"; })},
+    {"display_two_dashes", {"--display", "host:0.0"}, With([](auto& o) { o.DisplayName = "host:0.0"; })},
+    {"display_missing", {"-display"}, std::nullopt, "needs a value"},
+    {"display_empty", {"-display", ""}, std::nullopt, "not a display name"},
     {"count_one_dash", {"-count", "7"}, With([](auto& o) { o.Count = 7; })},
     {"count_two_dashes", {"--count", "32"}, With([](auto& o) { o.Count = 32; })},
     {"count_smallest", {"--count", "1"}, With([](auto& o) { o.Count = 1; })},
