@@ -2,7 +2,10 @@
 # make test  - set everything up, check the layout of the sources, build everything, and run every test
 # make format-check - every tracked *.cpp and *.h as the checked-in .clang-format lays it out
 # make build - build both .scr files and the X11 display mode (build/dist/linux/portena)
-# make install-linux PREFIX=... - install the display mode, its settings file and manual page (default /usr/local)
+# make install-linux PREFIX=... - only the display mode's packages, then install it, its settings file and
+#              manual page (default /usr, where xscreensaver-settings looks); make uninstall-linux removes them
+# make deb   - only the display mode's packages and Debian's packaging tools, then
+#              build/dist/portena_VERSION_ARCH.deb, its Debian package (tools/build-deb)
 # make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me) and
 #              build/dist/ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's)
 # make bench - the tick benchmark of the drop animation, natively, then the
@@ -14,7 +17,7 @@ JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 install-linux
+.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 install-linux uninstall-linux deb
 
 setup:
 	@tools/install-packages
@@ -24,9 +27,12 @@ build/native/CMakeCache.txt: | setup
 build/win%/CMakeCache.txt: | setup
 	cmake -S . -B build/win$* -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win$*) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win$*
 
-# The display mode as it is installed: its own tree, without sanitizers.
-build/linux/CMakeCache.txt: | setup
-	cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/linux
+# The display mode as it is installed: its own tree, without sanitizers or
+# tests, which needs only the Linux packages.
+build/linux/CMakeCache.txt:
+	tools/install-packages linux
+	cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_TESTS=OFF \
+	    -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/linux
 
 tree-native: build/native/CMakeCache.txt
 	cmake --build build/native -j$(JOBS)
@@ -41,14 +47,21 @@ build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt build/linux/CMakeCa
 	cmake --build build/linux -j$(JOBS) --target portena
 	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr build/dist/linux/portena
 
-PREFIX ?= /usr/local
+# /usr: the only place where xscreensaver-settings looks for settings files.
+PREFIX ?= /usr
+linux_files := libexec/xscreensaver/portena share/xscreensaver/config/portena.xml share/man/man6/portena.6
 install-linux: build/linux/CMakeCache.txt
 	cmake --build build/linux -j$(JOBS) --target portena
 	install -D -m 755 build/dist/linux/portena $(DESTDIR)$(PREFIX)/libexec/xscreensaver/portena
 	install -D -m 644 linux/portena.xml $(DESTDIR)$(PREFIX)/share/xscreensaver/config/portena.xml
 	install -D -m 644 build/linux/linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6
-	@echo "Add this line to the programs: list in ~/.xscreensaver:"
-	@echo '  "ポルテナ"  $(PREFIX)/libexec/xscreensaver/portena --root  \n\'
+	@echo "Installed. Choose ポルテナ in xscreensaver-settings (see the read-me)."
+uninstall-linux:
+	rm -f $(addprefix $(DESTDIR)$(PREFIX)/,$(linux_files))
+
+deb:
+	tools/install-packages deb
+	JOBS=$(JOBS) tools/build-deb
 
 format-check: | setup
 	@tools/format-check

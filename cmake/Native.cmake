@@ -7,11 +7,18 @@ if(PORTENA_SANITIZE)
     target_link_options(portable PUBLIC ${sanitize})
 endif()
 
-find_package(GTest REQUIRED)
 # The X11 display mode: the same core behind a second front.
 add_subdirectory(linux)
+
+# A tree that only builds the display mode to install it needs no test tools.
+option(PORTENA_TESTS "Build the tests, the fuzz targets' corpus runs and the benchmarks" ON)
+if(NOT PORTENA_TESTS)
+    return()
+endif()
+find_package(GTest REQUIRED)
 add_subdirectory(tests/native)
 add_subdirectory(tests/linux)
+add_subdirectory(tests/package)
 add_subdirectory(tests/tools)
 # Fuzz targets: each corpus runs once as a test here; make fuzz runs libFuzzer.
 add_subdirectory(fuzz)
