@@ -1,13 +1,14 @@
 # make run   - set everything up, build, and run the saver full-screen under Wine
 # make test  - set everything up, check the layout of the sources, build everything, and run every test
 # make format-check - every tracked *.cpp and *.h as the checked-in .clang-format lays it out
-# make build - build both .scr files and the X11 display mode (build/dist/linux/portena)
+# make build - build both .scr files, the X11 display mode (build/dist/linux/portena) and the web page
+#              (build/dist/web/index.html, one self-contained file, with its preview and wallpaper files)
 # make install-linux PREFIX=... - only the display mode's packages, then install it, its settings file and
 #              manual page (default /usr, where xscreensaver-settings looks); make uninstall-linux removes them
 # make deb   - only the display mode's packages and Debian's packaging tools, then
 #              build/dist/portena_VERSION_ARCH.deb, its Debian package (tools/build-deb)
-# make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me) and
-#              build/dist/ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's)
+# make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me), ポルテナ-VERSION-web.zip (the
+#              web page's folder) and ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's)
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's
 # make soak  - a full-screen run of SOAK_SECONDS (default 600) under Wine, measured at its start and end
@@ -17,7 +18,7 @@ JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 install-linux uninstall-linux deb
+.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web install-linux uninstall-linux deb
 
 setup:
 	@tools/install-packages
@@ -34,18 +35,27 @@ build/linux/CMakeCache.txt:
 	cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_TESTS=OFF \
 	    -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/linux
 
+# The web page: the core as WebAssembly (Debian's emscripten, whose tools find
+# their node modules only through NODE_PATH where node is not Debian's own).
+emscripten_env := NODE_PATH=/usr/share/nodejs
+build/web/CMakeCache.txt: | setup
+	$(emscripten_env) emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/web
+
 tree-native: build/native/CMakeCache.txt
 	cmake --build build/native -j$(JOBS)
 tree-win32: build/win32/CMakeCache.txt
 	cmake --build build/win32 -j$(JOBS)
 tree-win64: build/win64/CMakeCache.txt
 	cmake --build build/win64 -j$(JOBS)
+tree-web: build/web/CMakeCache.txt
+	$(emscripten_env) cmake --build build/web -j$(JOBS)
 
-build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt build/linux/CMakeCache.txt
+build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt build/linux/CMakeCache.txt build/web/CMakeCache.txt
 	cmake --build build/win32 -j$(JOBS) --target saver
 	cmake --build build/win64 -j$(JOBS) --target saver
 	cmake --build build/linux -j$(JOBS) --target portena
-	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr build/dist/linux/portena
+	$(emscripten_env) cmake --build build/web -j$(JOBS)
+	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr build/dist/linux/portena build/dist/web/index.html
 
 # /usr: the only place where xscreensaver-settings looks for settings files.
 PREFIX ?= /usr
@@ -66,7 +76,7 @@ deb:
 format-check: | setup
 	@tools/format-check
 
-test: format-check tree-native tree-win32 tree-win64
+test: format-check tree-native tree-win32 tree-win64 tree-web
 	tools/run-tests
 
 run: build

@@ -7,6 +7,10 @@ if(PORTENA_SANITIZE)
     target_link_options(portable PUBLIC ${sanitize})
 endif()
 
+# The pictures that the build draws, linked into the X11 display mode.
+include(cmake/Pictures.cmake)
+add_embedded_pictures()
+
 # The X11 display mode: the same core behind a second front.
 add_subdirectory(linux)
 
@@ -20,6 +24,7 @@ add_subdirectory(tests/native)
 add_subdirectory(tests/linux)
 add_subdirectory(tests/package)
 add_subdirectory(tests/tools)
+add_subdirectory(tests/web)
 # Fuzz targets: each corpus runs once as a test here; make fuzz runs libFuzzer.
 add_subdirectory(fuzz)
 

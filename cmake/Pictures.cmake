@@ -20,3 +20,23 @@ add_custom_command(OUTPUT ${portena_pictures}
     COMMAND ${draw_pictures} ${PORTENA_PICTURES_DIR}
     DEPENDS ${draw_pictures}
     COMMENT "Drawing the background, the sweat drops and the icon")
+
+# embedded_pictures: the background and the sweat drops compiled in as byte
+# arrays, for the fronts that carry them inside the program (X11, the web).
+function(add_embedded_pictures)
+    set(sources)
+    foreach(picture background:BackgroundBmpFile sweat:SweatBmpFile)
+        string(REPLACE ":" ";" picture ${picture})
+        list(GET picture 0 file)
+        list(GET picture 1 function)
+        set(source ${CMAKE_BINARY_DIR}/pictures/${file}_bmp.cpp)
+        add_custom_command(OUTPUT ${source}
+            COMMAND ${CMAKE_COMMAND} -DINPUT=${PORTENA_PICTURES_DIR}/${file}.bmp -DOUTPUT=${source}
+                    -DFUNCTION=${function} -DHEADER=saver/EmbeddedPictures.h -P ${CMAKE_SOURCE_DIR}/cmake/EmbedBytes.cmake
+            DEPENDS ${PORTENA_PICTURES_DIR}/${file}.bmp ${CMAKE_SOURCE_DIR}/cmake/EmbedBytes.cmake
+            COMMENT "Linking ${file}.bmp into the program")
+        list(APPEND sources ${source})
+    endforeach()
+    add_library(embedded_pictures STATIC ${CMAKE_SOURCE_DIR}/saver/EmbeddedPictures.cpp ${sources})
+    target_link_libraries(embedded_pictures PUBLIC portable)
+endfunction()

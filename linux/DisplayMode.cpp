@@ -17,7 +17,7 @@
 
 #include "classlib/portable/Exception.h"
 #include "linux/FrameImage.h"
-#include "linux/Pictures.h"
+#include "saver/EmbeddedPictures.h"
 #include "saver/DropScene.h"
 #include "linux/StopSignals.h"
 #include "linux/XErrors.h"
@@ -86,7 +86,7 @@ private:
     const TDisplayModeOptions FOptions;
     Display* FDisplay;
     const bool FOwnWindow;
-    const TDisplayModePictures FPictures;
+    const TEmbeddedPictures FPictures;
     TDropScene FScene;
     Atom FDeleteWindow;
     Window FWindow;
@@ -106,7 +106,7 @@ private:
 
 TDisplayMode::TDisplayMode(const TDisplayModeOptions& options, Display* display)
     : FOptions(options), FDisplay(display), FOwnWindow(options.Target == TDrawTarget::OwnWindow),
-      FPictures(DecodeDisplayModePictures()),
+      FPictures(DecodeEmbeddedPictures()),
       FScene(FPictures.Background.View(), {FPictures.SweatStrip.View()}, {options.Count},
              options.Seed.value_or(static_cast<uint32_t>(std::time(nullptr)))),
       FDeleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False)), FWindow(OpenWindow()), FGc(display, FWindow),

@@ -7,7 +7,7 @@
 #include "saver/MonitorLayout.h"
 #include "saver/Random.h"
 
-TExpectedFrames::TExpectedFrames() : FPictures(DecodeDisplayModePictures()) {}
+TExpectedFrames::TExpectedFrames() : FPictures(DecodeEmbeddedPictures()) {}
 
 std::vector<TPixel> TExpectedFrames::After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes,
                                            int ticks) const

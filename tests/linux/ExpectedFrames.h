@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
-#include "linux/Pictures.h"
+#include "saver/EmbeddedPictures.h"
 
 class TExpectedFrames {
 public:
@@ -17,5 +17,5 @@ public:
     std::vector<TPixel> After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes, int ticks) const;
 
 private:
-    TDisplayModePictures FPictures;
+    TEmbeddedPictures FPictures;
 };

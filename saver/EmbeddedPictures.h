@@ -10,10 +10,10 @@
 std::span<const uint8_t> BackgroundBmpFile();
 std::span<const uint8_t> SweatBmpFile();
 
-struct TDisplayModePictures {
+struct TEmbeddedPictures {
     TDecodedPicture Background;
     TDecodedPicture SweatStrip; // six frames side by side; its top-left pixel is the key colour
 };
 
 // Throws Exception if a picture does not decode (a broken build).
-TDisplayModePictures DecodeDisplayModePictures();
+TEmbeddedPictures DecodeEmbeddedPictures();

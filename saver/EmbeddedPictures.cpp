@@ -1,4 +1,4 @@
-#include "linux/Pictures.h"
+#include "saver/EmbeddedPictures.h"
 
 #include "classlib/portable/Exception.h"
 
@@ -15,7 +15,7 @@ TDecodedPicture DecodeBmpFile(std::span<const uint8_t> file)
 
 } // namespace
 
-TDisplayModePictures DecodeDisplayModePictures()
+TEmbeddedPictures DecodeEmbeddedPictures()
 {
     return {DecodeBmpFile(BackgroundBmpFile()), DecodeBmpFile(SweatBmpFile())};
 }

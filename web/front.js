@@ -1,0 +1,98 @@
+// The page's front: sizes the canvas to the viewport, schedules ten ticks a
+// second, hands the changed rectangles to the canvas, and takes the count
+// from the address and from the wallpaper programs. The drawing is the
+// WebAssembly scene's (createPortena, the engine).
+"use strict";
+(() => {
+  const canvas = document.getElementById("portena");
+
+  // Test hooks aside (seed, ticks), only the count comes from the address.
+  const query = new URLSearchParams(location.search);
+  const whole = (text, low, high) =>
+    text !== null && /^-?\d+$/.test(text) ? Math.min(Math.max(Number(text), low), high) : null;
+
+  const state = { ready: false, width: 0, height: 0, count: 0, ticks: 0, held: false, seed: 0 };
+  window.portena = state;
+
+  if (typeof WebAssembly !== "object" || typeof createPortena !== "function") {
+    canvas.hidden = true;
+    document.getElementById("no-webassembly").hidden = false;
+    return;
+  }
+
+  createPortena().then((engine) => {
+    const holdAfter = whole(query.get("ticks"), 1, 2 ** 31 - 1);
+    const seed = whole(query.get("seed"), 0, 2 ** 32 - 1);
+    state.seed = seed !== null ? seed : crypto.getRandomValues(new Uint32Array(1))[0];
+    const context = canvas.getContext("2d");
+    let image = null; // the engine's canvas pixels, seen through its memory
+
+    // Hands the rectangles that the last resize or tick changed to the canvas.
+    const present = (rectangles) => {
+      if (!image || image.data.buffer !== engine.HEAPU8.buffer || image.width !== state.width) {
+        const pixels = new Uint8ClampedArray(engine.HEAPU8.buffer, engine._portena_canvas(),
+                                             state.width * state.height * 4);
+        image = new ImageData(pixels, state.width, state.height);
+      }
+      const changed = new Int32Array(engine.HEAPU8.buffer, engine._portena_changed(), rectangles * 4);
+      for (let i = 0; i < changed.length; i += 4)
+        context.putImageData(image, 0, 0, changed[i], changed[i + 1], changed[i + 2], changed[i + 3]);
+    };
+
+    const resize = () => {
+      state.width = Math.max(1, window.innerWidth);
+      state.height = Math.max(1, window.innerHeight);
+      canvas.width = state.width;
+      canvas.height = state.height;
+      engine._portena_resize(state.width, state.height);
+      image = null;
+      state.ticks = 0;
+      state.held = false;
+      present(1);
+    };
+
+    const start = (count) => {
+      state.count = engine._portena_start(count, state.seed);
+      resize();
+    };
+
+    const tick = () => {
+      if (document.hidden || state.held)
+        return;
+      present(engine._portena_tick());
+      state.ticks += 1;
+      state.held = holdAfter !== null && state.ticks >= holdAfter;
+    };
+
+    window.addEventListener("resize", () => {
+      if (window.innerWidth !== state.width || window.innerHeight !== state.height)
+        resize();
+    });
+    const setCount = (value) => {
+      const count = whole(String(value), -(2 ** 31), 2 ** 31 - 1);
+      if (count !== null)
+        start(count);
+    };
+    // Lively Wallpaper calls this with each property that the user changes.
+    window.livelyPropertyListener = (name, value) => {
+      if (name === "count")
+        setCount(value);
+    };
+    // Wallpaper Engine hands over the changed user properties.
+    window.wallpaperPropertyListener = {
+      applyUserProperties: (properties) => {
+        if (properties.count)
+          setCount(properties.count.value);
+      },
+    };
+
+    const requested = whole(query.get("count"), -(2 ** 31), 2 ** 31 - 1);
+    start(requested !== null ? requested : engine._portena_default_count());
+    // A timer that no hidden page needs: the tick itself looks at document.hidden.
+    setInterval(tick, engine._portena_tick_milliseconds());
+    state.ready = true;
+  }, (error) => {
+    document.getElementById("no-webassembly").hidden = false;
+    console.error(error);
+  });
+})();

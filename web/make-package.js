@@ -1,0 +1,82 @@
+// node make-package.js ENGINE.js FOLDER VERSION: beside the page, the preview
+// picture (a frame of the engine itself, so the same pixels as the page) and
+// the files by which Lively Wallpaper and Wallpaper Engine import the folder
+// as a web wallpaper. The count's range and default come from the engine.
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+
+const [engineFile, folder, version] = process.argv.slice(2);
+const title = "ポルテナ";
+const description = "汗がランダムな場所に浮かび、夏の絵を流れ落ちます (10 コマ/秒)。 " +
+  "Sweat drops bead up at random places on a summer picture and run down it, ten frames a second.";
+const countLabel = "汗の数 (sweat drops)";
+const preview = { file: "preview.png", width: 640, height: 360, count: 12, seed: 20240611, ticks: 24 };
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k)
+    c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+const crc32 = (bytes) => {
+  let c = 0xFFFFFFFF;
+  for (const b of bytes)
+    c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+};
+const chunk = (type, data) => {
+  const body = Buffer.concat([Buffer.from(type, "ascii"), data]);
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(body));
+  return Buffer.concat([length, body, crc]);
+};
+// An 8-bit RGB PNG of canvas bytes (R, G, B, A per pixel).
+const png = (rgba, width, height) => {
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x)
+      for (let c = 0; c < 3; ++c)
+        rows[y * (width * 3 + 1) + 1 + x * 3 + c] = rgba[(y * width + x) * 4 + c];
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]), chunk("IHDR", header),
+    chunk("IDAT", zlib.deflateSync(rows, { level: 9 })), chunk("IEND", Buffer.alloc(0))]);
+};
+const writeJson = (name, value) =>
+  fs.writeFileSync(path.join(folder, name), JSON.stringify(value, null, 2) + "\n");
+
+require(path.resolve(engineFile))().then((engine) => {
+  const min = 1, max = engine._portena_max_count(), value = engine._portena_default_count();
+  engine._portena_start(preview.count, preview.seed);
+  engine._portena_resize(preview.width, preview.height);
+  for (let i = 0; i < preview.ticks; ++i)
+    engine._portena_tick();
+  const rgba = engine.HEAPU8.subarray(engine._portena_canvas(),
+                                      engine._portena_canvas() + preview.width * preview.height * 4);
+  fs.mkdirSync(folder, { recursive: true });
+  fs.writeFileSync(path.join(folder, preview.file), png(rgba, preview.width, preview.height));
+
+  // Lively Wallpaper: Type 1 is a web page, FileName relative to the folder.
+  writeJson("LivelyInfo.json", {
+    AppVersion: `${version}.0`, Title: title, Thumbnail: preview.file, Preview: preview.file, Desc: description,
+    Author: "Nevlaworks", License: "", Contact: "http://nevlaworks.example/", Type: 1, FileName: "index.html",
+    Arguments: null, IsAbsolutePath: false,
+  });
+  writeJson("LivelyProperties.json", {
+    count: { type: "slider", text: countLabel, value, min, max, step: 1 },
+  });
+  // Wallpaper Engine: a web wallpaper with one user property.
+  writeJson("project.json", {
+    title, description, file: "index.html", preview: preview.file, type: "web",
+    general: { properties: { count: { order: 0, text: countLabel, type: "slider", value, min, max, fraction: false } } },
+  });
+}, (error) => {
+  console.error(`make-package: the engine did not start: ${error}`);
+  process.exit(1);
+});
