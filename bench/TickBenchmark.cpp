@@ -1,9 +1,11 @@
 // One tick of the sweat-drop animation natively, by the composition that the
-// saver window runs: the cells drawn last restored from the background, the
-// active drops' current frames drawn with the key colour transparent, each
-// drop moved, the changed rectangles reported. Run beside a plain memcpy of a
-// frame of the same size, which is what a tick cost when it copied the whole
-// background. Everything is allocated before the timed loop.
+// saver window runs: the cells drawn last restored from the 640 x 480 picture
+// by the placement's maps, the active drops' current frames drawn with the key
+// colour transparent, each drop moved, the changed rectangles reported. Run
+// beside a plain memcpy of a frame of the same size, which is what a tick cost
+// when it copied the whole background; and the restore alone, from the maps
+// and, as it once was, from a copy of the background scaled to the frame.
+// Everything is allocated before the timed loop.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -13,6 +15,7 @@
 #include "classlib/portable/Pixels.h"
 #include "saver/Composition.h"
 #include "saver/Drops.h"
+#include "saver/MonitorLayout.h"
 
 namespace {
 
@@ -45,13 +48,22 @@ struct TPicture {
     std::vector<TPixel> Pixels;
 };
 
+// The picture as loaded, of noise, so that no copy can take a shortcut.
+TPicture MakePicture()
+{
+    TPicture picture(640, 480, 0);
+    for (size_t i = 0; i < picture.Pixels.size(); ++i)
+        picture.Pixels[i] = TPixel(i * 2654435761u) & 0xFFFFFF;
+    return picture;
+}
+
 void Tick(benchmark::State& state)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
     const int32_t count = int32_t(state.range(2));
-    TPicture background(width, height, 0), frame(width, height, 0);
-    for (size_t i = 0; i < background.Pixels.size(); ++i)
-        background.Pixels[i] = TPixel(i * 2654435761u) & 0xFFFFFF;
+    TPicture picture = MakePicture(), frame(width, height, 0);
+    const TPixelRect screen{0, 0, width, height};
+    const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height);
     const std::vector<TPixel> strip = MakeStrip();
     const TConstPixelView stripView(strip.data(), DropStripWidth, DropFrameSize, DropStripWidth);
     TRandom random;
@@ -61,12 +73,11 @@ void Tick(benchmark::State& state)
 
     TDropKind kind{FramesOfStrip(stripView, Key), drops, count};
     TDropComposer composer;
-    const TConstPixelView backgroundView = background.View();
     const TPixelView frameView = frame.View();
-    composer.Start(backgroundView, frameView);
+    composer.Start(background, frameView);
     size_t changedPixels = 0;
     for (auto _ : state) {
-        for (const TPixelRect& r : composer.Tick(backgroundView, frameView, std::span(&kind, 1), random))
+        for (const TPixelRect& r : composer.Tick(background, frameView, std::span(&kind, 1), random))
             changedPixels += size_t(r.Width()) * size_t(r.Height());
         benchmark::DoNotOptimize(frame.Pixels.data());
         benchmark::ClobberMemory();
@@ -89,6 +100,38 @@ void Memcpy(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
+// What a tick restores: the cells of the drops, each 64 x 64, where they were
+// seeded, from the picture by the maps or from a scaled copy.
+void Restore(benchmark::State& state, bool fromMaps)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    TPicture picture = MakePicture(), frame(width, height, 0);
+    const TPixelRect screen{0, 0, width, height};
+    const TPlacedBackground maps(picture.View(), std::span(&screen, 1), 0, 0, width, height);
+    TPicture copy(fromMaps ? 1 : width, fromMaps ? 1 : height, 0);
+    if (!fromMaps)
+        StretchNearest(picture.View(), copy.View());
+    TRandom random;
+    random.Seed(1700000000);
+    std::array<TDrop, MaxDrops> drops;
+    SeedDrops(random, drops, width, height);
+    std::vector<TPixelRect> cells;
+    for (int i = 0; i < int(state.range(2)); ++i)
+        cells.push_back(DropCell(drops[size_t(i)], width, height));
+    const TPixelView frameView = frame.View();
+    const TConstPixelView copyView = copy.View();
+    for (auto _ : state) {
+        for (const TPixelRect& cell : cells)
+            if (fromMaps)
+                maps.Draw(cell, frameView);
+            else
+                DrawPixels(copyView.Part(cell.Left, cell.Top, cell.Width(), cell.Height()), frameView, cell.Left,
+                           cell.Top);
+        benchmark::DoNotOptimize(frame.Pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 const std::array<std::array<int64_t, 2>, 3> Sizes = {{{1024, 768}, {1920, 1080}, {3840, 2160}}};
 
 void TickArguments(benchmark::internal::Benchmark* b)
@@ -108,5 +151,7 @@ void MemcpyArguments(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Memcpy)->Apply(MemcpyArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Tick)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Restore, from_a_scaled_copy, false)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Restore, from_the_maps, true)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -43,21 +43,21 @@ TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key)
     return frames;
 }
 
-void TDropComposer::Start(TConstPixelView background, TPixelView frame)
+void TDropComposer::Start(const TPlacedBackground& background, TPixelView frame)
 {
-    DrawPixels(background, frame, 0, 0);
+    background.Draw({0, 0, frame.Width, frame.Height}, frame);
     FDrawn.clear();
     FChanged.clear();
 }
 
-std::span<const TPixelRect> TDropComposer::Tick(TConstPixelView background, TPixelView frame,
+std::span<const TPixelRect> TDropComposer::Tick(const TPlacedBackground& background, TPixelView frame,
                                                 std::span<TDropKind> kinds, TRandom& random)
 {
     const int width = frame.Width, height = frame.Height;
     // Only the cells drawn last time differ from the background: with them
     // restored, the frame is the clean background again.
     for (const TPixelRect& cell : FDrawn)
-        DrawPixels(background.Part(cell.Left, cell.Top, cell.Width(), cell.Height()), frame, cell.Left, cell.Top);
+        background.Draw(cell, frame);
 
     // Last tick's cells become the old ones; both lists keep their memory.
     std::swap(FDrawn, FPrevious);

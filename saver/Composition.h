@@ -4,17 +4,17 @@
 // runs it for every front, the benchmark on its own; everything here is
 // portable.
 //
-// A tick restores from the background only the cells that the previous tick
-// drew, draws every active drop in kind and slot order with its key colour
-// transparent, moves each drop once it is drawn, and reports the rectangles
-// that changed. The frame is then exactly what a full composition gives (the
-// background, then every active drop in order) at a few percent of its cost.
+// A tick restores from the background (drawn from the picture by the
+// placement's maps) only the cells that the previous tick drew, draws every active drop in kind and slot order with its
+// key colour transparent, moves each drop once it is drawn, and reports the rectangles that changed. The frame is then
+// exactly what a full composition gives (the background, then every active drop in order) at a few percent of its cost.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
 #include "saver/Drops.h"
+#include "saver/MonitorLayout.h"
 
 // The drops of one sprite kind as a tick sees them.
 struct TDropKindFrames {
@@ -35,13 +35,13 @@ class TDropComposer {
 public:
     // The frame becomes the background, which it must match in size, and no
     // drop counts as drawn: the state before the first tick.
-    void Start(TConstPixelView background, TPixelView frame);
+    void Start(const TPlacedBackground& background, TPixelView frame);
 
     // One tick on the frame that Start or the previous tick left. Returns the
     // rectangles whose pixels may have changed, inside the frame: for each
     // drop its old and new cell as one rectangle where they meet, two where
     // it respawned elsewhere. Valid until the next call.
-    std::span<const TPixelRect> Tick(TConstPixelView background, TPixelView frame, std::span<TDropKind> kinds,
+    std::span<const TPixelRect> Tick(const TPlacedBackground& background, TPixelView frame, std::span<TDropKind> kinds,
                                      TRandom& random);
 
 private:

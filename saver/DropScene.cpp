@@ -16,17 +16,11 @@ TDropScene::TDropScene(TConstPixelView picture, const std::array<TConstPixelView
 
 void TDropScene::Resize(std::span<const TPixelRect> monitors, int originX, int originY, TPixelView frame)
 {
-    // The old background goes before the new one is made: with the frame, no
-    // more than two screens of memory at any time.
-    FBackground.clear();
-    FBackground.shrink_to_fit();
-    FBackground.resize(size_t(frame.Width) * size_t(frame.Height));
-    const TPixelView background{FBackground.data(), frame.Width, frame.Height, frame.Width};
-    PlaceBackground(FPicture, monitors, originX, originY, background);
-    FBackgroundView = background;
+    // Maps, not a copy: the frame is the only screen-sized memory.
+    FBackground = TPlacedBackground(FPicture, monitors, originX, originY, frame.Width, frame.Height);
     for (auto& slots : FSlots)
         SeedDrops(FRandom, slots, frame.Width, frame.Height);
-    FComposer.Start(FBackgroundView, frame);
+    FComposer.Start(FBackground, frame);
 }
 
 void TDropScene::Resize(TPixelView frame)
@@ -37,5 +31,5 @@ void TDropScene::Resize(TPixelView frame)
 
 std::span<const TPixelRect> TDropScene::Tick(TPixelView frame)
 {
-    return FComposer.Tick(FBackgroundView, frame, FKinds, FRandom);
+    return FComposer.Tick(FBackground, frame, FKinds, FRandom);
 }

@@ -12,6 +12,7 @@
 #include "classlib/portable/Pixels.h"
 #include "saver/Composition.h"
 #include "saver/Drops.h"
+#include "saver/MonitorLayout.h"
 #include "saver/Random.h"
 
 class TDropScene {
@@ -39,7 +40,7 @@ public:
     std::span<const TPixelRect> Tick(TPixelView frame);
 
     // For those who look at what the scene shows and why.
-    TConstPixelView Background() const { return FBackgroundView; }
+    const TPlacedBackground& Background() const { return FBackground; }
     const TDropKindFrames& Frames(int kind) const { return FKinds[size_t(kind)].Sprites; }
     int32_t Count(int kind) const { return FKinds[size_t(kind)].Count; }
     const TDrop& Drop(int kind, int slot) const { return FSlots[size_t(kind)][size_t(slot)]; }
@@ -49,7 +50,6 @@ private:
     std::array<TDropKind, SpriteKindCount> FKinds;
     std::array<std::array<TDrop, MaxDrops>, SpriteKindCount> FSlots{};
     TRandom FRandom;
-    std::vector<TPixel> FBackground; // the picture placed on the monitors, at the frame's size
-    TConstPixelView FBackgroundView;
+    TPlacedBackground FBackground; // the picture placed on the monitors, at the frame's size
     TDropComposer FComposer;
 };

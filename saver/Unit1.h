@@ -42,7 +42,7 @@ public:
 
     // For those who look at what the window shows and why.
     const TBitmap* Buffer() const { return FBuffer.get(); }
-    TConstPixelView Background() const { return FScene->Background(); }
+    const TPlacedBackground& Background() const { return FScene->Background(); }
     const TSpriteKind& Kind(int kind) const { return FKinds[kind]; }
     const TDropScene& Scene() const { return *FScene; }
     const TDrop& Drop(int kind, int slot) const { return FScene->Drop(kind, slot); }

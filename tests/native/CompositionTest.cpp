@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FullComposition.h"
+#include "PlacedBackground.h"
 #include "SpriteStrip.h"
 #include "saver/Composition.h"
 
@@ -72,14 +73,14 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
     const int active = ActiveDrops(count, width, height);
 
     TDropComposer composer;
-    composer.Start(backgroundView, frameView);
+    const TPlacedBackground placed = WholeBackground(backgroundView);
+    composer.Start(placed, frameView);
     ASSERT_EQ(frame, background);
     std::vector<TPixelRect> drawnBefore; // the cells of the previous tick
     for (int tick = 0; tick < size.Ticks; ++tick) {
         const std::array<TDrop, MaxDrops> before = slots;
         TRandom mover = random;
-        const std::span<const TPixelRect> changed =
-            composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
+        const std::span<const TPixelRect> changed = composer.Tick(placed, frameView, std::span(&kind, 1), random);
 
         FullComposition(backgroundView, StripView(strip), StripKey, before, active, expected);
         ASSERT_TRUE(std::memcmp(frame.data(), expected.data(), frame.size() * sizeof(TPixel)) == 0)
@@ -173,17 +174,18 @@ TEST(Tick, AFallingDropReportsOneRectangleAndARespawnTwo)
     TRandom random;
     random.Seed(1);
     TDropComposer composer;
-    composer.Start(backgroundView, frameView);
+    const TPlacedBackground placed = WholeBackground(backgroundView);
+    composer.Start(placed, frameView);
 
-    auto changed = composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
+    auto changed = composer.Tick(placed, frameView, std::span(&kind, 1), random);
     EXPECT_EQ(std::vector<TPixelRect>(changed.begin(), changed.end()), (std::vector<TPixelRect>{{20, 30, 84, 94}}));
-    changed = composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
+    changed = composer.Tick(placed, frameView, std::span(&kind, 1), random);
     EXPECT_EQ(std::vector<TPixelRect>(changed.begin(), changed.end()), (std::vector<TPixelRect>{{20, 30, 84, 104}}));
 
     slots[0].Y = 145; // drawn at 145, then past the bottom: a new place
-    composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
+    composer.Tick(placed, frameView, std::span(&kind, 1), random);
     const TDrop respawned = slots[0];
-    changed = composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
+    changed = composer.Tick(placed, frameView, std::span(&kind, 1), random);
     ASSERT_EQ(changed.size(), 2u);
     EXPECT_EQ(changed[0], (TPixelRect{20, 145, 84, 150}));
     EXPECT_EQ(changed[1], DropCell(respawned, width, height));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FullComposition.h"
+#include "PlacedBackground.h"
 #include "SpriteStrip.h"
 #include "saver/DropScene.h"
 
@@ -61,14 +62,6 @@ const TLayout layouts[] = {
     {"smaller_than_a_cell", {{0, 0, 40, 30}}, 0, 0, 40, 30},
 };
 
-std::vector<TPixel> Copy(TConstPixelView view)
-{
-    std::vector<TPixel> pixels;
-    for (int y = 0; y < view.Height; ++y)
-        pixels.insert(pixels.end(), view.Row(y), view.Row(y) + view.Width);
-    return pixels;
-}
-
 std::string Differences(const std::vector<TPixel>& seen, const std::vector<TPixel>& expected)
 {
     if (seen.size() != expected.size())
@@ -98,21 +91,23 @@ public:
         SeedDrops(FReplay, FSlots, layout.Width, layout.Height);
         const std::vector<TPixel> background = ExpectedBackground(FPicture, layout);
         EXPECT_EQ(Differences(FFrame, background), "") << layout.Name << ": the first frame";
-        EXPECT_EQ(Differences(Copy(FScene.Background()), background), "") << layout.Name << ": the background";
+        EXPECT_EQ(Differences(BackgroundPixels(FScene.Background()), background), "")
+            << layout.Name << ": the background";
         ExpectSlots("after the resize");
     }
 
     void Ticks(int ticks)
     {
         const int active = ActiveDrops(FCount, FLayout.Width, FLayout.Height);
+        const std::vector<TPixel> background = ExpectedBackground(FPicture, FLayout);
+        const TConstPixelView backgroundView(background.data(), FLayout.Width, FLayout.Height, FLayout.Width);
         for (int t = 0; t < ticks; ++t) {
             const std::array<TDrop, MaxDrops> before = FSlots;
             FScene.Tick(Frame());
             for (int s = 0; s < active; ++s)
                 MoveDrop(FSlots[size_t(s)], FReplay, FLayout.Width, FLayout.Height);
-            ASSERT_EQ(
-                Differences(FFrame, FullComposition(FScene.Background(), StripView(FStrip), StripKey, before, active)),
-                "")
+            ASSERT_EQ(Differences(FFrame, FullComposition(backgroundView, StripView(FStrip), StripKey, before, active)),
+                      "")
                 << FLayout.Name << ": the frame after tick " << t;
             ExpectSlots("after tick " + std::to_string(t));
         }

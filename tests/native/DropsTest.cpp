@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
+#include "PlacedBackground.h"
 #include "SpriteStrip.h"
 #include "saver/Composition.h"
 #include "saver/Drops.h"
@@ -193,8 +194,9 @@ TEST(Drops, ComposedFrameShowsActiveDropsClippedWithKeyTransparentLaterSlotsOnTo
     const TConstPixelView backgroundView(background.data(), width, height, width);
     TDropKind kind{FramesOfStrip(StripView(strip), Key), slots, count};
     TDropComposer composer;
-    composer.Start(backgroundView, frameView);
-    composer.Tick(backgroundView, frameView, std::span(&kind, 1), random);
+    const TPlacedBackground placed = WholeBackground(backgroundView);
+    composer.Start(placed, frameView);
+    composer.Tick(placed, frameView, std::span(&kind, 1), random);
 
     // Each pixel: the last active drop whose cell covers it with a non-key
     // pixel, else the background.

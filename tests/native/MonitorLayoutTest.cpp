@@ -55,6 +55,17 @@ TEST_P(Layouts, EachMonitorShowsThePictureScaledToItAndTheRestIsBlack)
             ASSERT_EQ(window[size_t(y * screen.Width() + x)], expected)
                 << c.Name << ": window pixel " << x << "," << y << " (screen " << sx << "," << sy << ")";
         }
+
+    // The same background drawn from the maps, part by part as a tick
+    // restores cells (parts that cross monitors' edges and the window's).
+    const TPlacedBackground placed(TConstPixelView(picture.data(), pictureWidth, pictureHeight, pictureWidth),
+                                   c.Monitors, screen.Left, screen.Top, screen.Width(), screen.Height());
+    std::vector<TPixel> drawn(window.size(), 0x123456);
+    const TPixelView drawnView{drawn.data(), screen.Width(), screen.Height(), screen.Width()};
+    for (int y = -20; y < screen.Height(); y += 37)
+        for (int x = -20; x < screen.Width(); x += 45)
+            placed.Draw({x, y, x + 45, y + 37}, drawnView);
+    EXPECT_EQ(drawn, window) << c.Name << ": drawn from the maps";
 }
 
 INSTANTIATE_TEST_SUITE_P(

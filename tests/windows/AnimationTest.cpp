@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FullComposition.h"
+#include "PlacedBackground.h"
 #include "SaverFormFixture.h"
 #include "TestHandles.h"
 
@@ -44,8 +45,10 @@ std::vector<TPixel> WindowPixels(HWND window, int width, int height)
 std::vector<TPixel> FullComposition(const TForm1& form, const std::array<TDrop, MaxDrops>& slots)
 {
     const TConstPixelView strip = form.Kind(0).Strip->View();
-    return FullComposition(form.Background(), strip, strip.Row(0)[0], slots,
-                           ActiveDrops(form.Kind(0).Count, form.Width(), form.Height()));
+    const std::vector<TPixel> background = BackgroundPixels(form.Background());
+    const int width = form.Background().Width();
+    return FullComposition(TConstPixelView(background.data(), width, form.Background().Height(), width), strip,
+                           strip.Row(0)[0], slots, ActiveDrops(form.Kind(0).Count, form.Width(), form.Height()));
 }
 
 // Empty when the pictures are the same; else how many pixels differ and the first one.
@@ -81,7 +84,7 @@ TEST_P(FramesOnTheWindow, TheWindowShowsTheFullCompositionAfterManyTicksAndAfter
     // Painted, with no message loop that could let the timer tick first.
     UpdateWindow(window);
     const int width = Form1->Width(), height = Form1->Height();
-    ASSERT_EQ(Differences(WindowPixels(window, width, height), Pixels(Form1->Background()), width), "")
+    ASSERT_EQ(Differences(WindowPixels(window, width, height), BackgroundPixels(Form1->Background()), width), "")
         << "the first frame";
 
     std::vector<TPixel> expected;
@@ -127,7 +130,8 @@ TEST_F(AnimationTest, ATickChangesTheFrameOnlyInsideTheActiveDropsCells)
         const TDrop drop = Form1->Drop(0, 0);
         Form1->Timer1Timer(nullptr);
         const TConstPixelView frame = Form1->Buffer()->View();
-        const TConstPixelView background = Form1->Background();
+        const std::vector<TPixel> pixels = BackgroundPixels(Form1->Background());
+        const TConstPixelView background(pixels.data(), 320, 240, 320);
         int changed = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)

@@ -118,8 +118,9 @@ TEST_F(SaverCursor, AWindowThatCannotBeCreatedGivesTheCursorBack)
     EXPECT_EQ(CursorDisplayCount(), before);
 }
 
-// Each picture of the display's size (the scaled background, the frame, and
-// whatever the drawing needs) fails in turn, until a run starts with all of them.
+// Each picture of the display's size fails in turn, until a run starts with
+// all of them: the frame is the only one (the background is drawn from the
+// picture by the placement's maps).
 TEST_F(SaverCursor, EveryScreenSizedPictureThatCannotBeMadeGivesTheCursorBack)
 {
     TScreenPatch screen({{0, 0, 1, 1}});
@@ -143,7 +144,7 @@ TEST_F(SaverCursor, EveryScreenSizedPictureThatCannotBeMadeGivesTheCursorBack)
         EXPECT_EQ(CursorDisplayCount(), before) << "screen-sized picture " << failScreenPicture;
     }
     failScreenPicture = 0;
-    EXPECT_GE(failures, 2) << "the scaled background and the frame at least";
+    EXPECT_EQ(failures, 1) << "screen-sized pictures besides the frame";
     ASSERT_NE(Form1, nullptr);
     EXPECT_EQ(Form1->Buffer()->Width(), screenWidth);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SaverFormFixture.h"
+#include "PlacedBackground.h"
 #include "ScreenPatch.h"
 #include "saver/MonitorLayout.h"
 
@@ -57,7 +58,7 @@ TEST_F(SaverMonitors, AMonitorPluggedInLeftOfThePrimaryIsCoveredAndTheMouseIsCom
     Application->MainForm()->Show();
     Application->ProcessMessages();
     ASSERT_TRUE(SameRect(WindowRect(Form1->Handle()), one.front()));
-    EXPECT_EQ(Pixels(Form1->Background()), ExpectedBackground(one));
+    EXPECT_EQ(BackgroundPixels(Form1->Background()), ExpectedBackground(one));
 
     const std::vector<TPixelRect> two = {{0, 0, 1024, 768}, {-800, 100, 0, 700}};
     screen.SetMonitors(two);
@@ -67,7 +68,7 @@ TEST_F(SaverMonitors, AMonitorPluggedInLeftOfThePrimaryIsCoveredAndTheMouseIsCom
     EXPECT_TRUE(SameRect(WindowRect(Form1->Handle()), virtualScreen));
     ASSERT_EQ(Form1->Buffer()->Width(), 1824);
     ASSERT_EQ(Form1->Buffer()->Height(), 768);
-    EXPECT_EQ(Pixels(Form1->Background()), ExpectedBackground(two));
+    EXPECT_EQ(BackgroundPixels(Form1->Background()), ExpectedBackground(two));
     for (int tick = 0; tick < 30; ++tick)
         Form1->Timer1Timer(nullptr);
     for (int s = 0; s < MaxDrops; ++s)
@@ -95,7 +96,7 @@ TEST_F(SaverMonitors, AMonitorUnpluggedLeavesThePrimaryMaximizedAsEver)
     Application->ProcessMessages();
     EXPECT_TRUE(SameRect(WindowRect(Form1->Handle()), TPixelRect{0, 0, 1024, 768}));
     EXPECT_EQ(Form1->Buffer()->Width(), 1024);
-    EXPECT_EQ(Pixels(Form1->Background()), ExpectedBackground({{0, 0, 1024, 768}}));
+    EXPECT_EQ(BackgroundPixels(Form1->Background()), ExpectedBackground({{0, 0, 1024, 768}}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SaverFormFixture.h"
+#include "PlacedBackground.h"
 
 namespace {
 
@@ -32,9 +33,10 @@ TEST_F(SaverWindowTest, TheBackgroundIsTheWholePictureScaledByTheNearestPixelRul
     original.LoadFromResourceName(HInstance, "BACKGROUND");
     ASSERT_EQ(original.Width(), 640);
     ASSERT_EQ(original.Height(), 480);
-    const TConstPixelView background = Form1->Background();
-    ASSERT_EQ(background.Width, 152);
-    ASSERT_EQ(background.Height, 112);
+    ASSERT_EQ(Form1->Background().Width(), 152);
+    ASSERT_EQ(Form1->Background().Height(), 112);
+    const std::vector<TPixel> pixels = BackgroundPixels(Form1->Background());
+    const TConstPixelView background(pixels.data(), 152, 112, 152);
     ASSERT_EQ(Form1->Buffer()->Width(), 152);
     for (int y = 0; y < 112; ++y)
         for (int x = 0; x < 152; ++x)
@@ -77,7 +79,7 @@ TEST_F(SaverWindowTest, TheFullScreenWindowCoversThePrimaryDisplayStaysOnTopAndH
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_BORDER));
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(Form1->Background().Width, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(Form1->Background().Width(), GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(Form1->Buffer()->Height(), GetSystemMetrics(SM_CYSCREEN));
     // The display count went down once: showing once brings it back.
     EXPECT_EQ(ShowCursor(TRUE), countBefore);
