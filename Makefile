@@ -10,7 +10,8 @@
 # make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me), ポルテナ-VERSION-web.zip (the
 #              web page's folder) and ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's)
 # make bench - the tick benchmark of the drop animation, natively, then the
-#              saver's CPU time and first frame under Wine beside a minimal program's
+#              saver's CPU time and first frame under Wine beside a minimal program's,
+#              and the web page's CPU time in headless chromium beside a minimal page's
 # make soak  - a full-screen run of SOAK_SECONDS (default 600) under Wine, measured at its start and end
 # make fuzz  - each libFuzzer program for FUZZ_SECONDS (default 60) on a copy of its corpus
 SHELL := /bin/bash
@@ -85,12 +86,14 @@ run: build
 dist: build
 	tools/make-dist
 
-bench: build/win64/CMakeCache.txt | setup
+bench: build/win64/CMakeCache.txt build/web/CMakeCache.txt | setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
 	cmake --build build/bench -j$(JOBS) --target tick_benchmark
 	build/bench/bench/tick_benchmark
 	cmake --build build/win64 -j$(JOBS) --target saver minimal_saver perf_probe
 	tools/perf-run
+	$(emscripten_env) cmake --build build/web -j$(JOBS)
+	tools/web-bench
 
 soak: tree-win64
 	tools/soak-run

@@ -1,0 +1,58 @@
+// web_expected_frame SEED COUNT TICKS WxH [WxH...] OUTFILE: writes the frame
+// that the page must hold after TICKS ticks at each size in turn (the last
+// size's), each pixel 0x00RRGGBB as 4 little-endian bytes, row by row.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ExpectedFrames.h"
+
+namespace {
+
+bool Whole(const char* text, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return *text != '\0' && *end == '\0';
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: web_expected_frame SEED COUNT TICKS WxH [WxH...] OUTFILE\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 6)
+        return Usage();
+    long seed = 0, count = 0, ticks = 0;
+    if (!Whole(argv[1], seed) || seed < 0 || seed > 0xffffffffL || !Whole(argv[2], count) || count < 1 ||
+        !Whole(argv[3], ticks) || ticks < 1)
+        return Usage();
+    std::vector<std::array<int, 2>> sizes;
+    for (int i = 4; i < argc - 1; ++i) {
+        int width = 0, height = 0, used = 0;
+        if (std::sscanf(argv[i], "%dx%d%n", &width, &height, &used) != 2 || argv[i][used] != '\0' || width < 1 ||
+            height < 1) {
+            std::fprintf(stderr, "web_expected_frame: a size is WIDTHxHEIGHT, not '%s'\n", argv[i]);
+            return 2;
+        }
+        sizes.push_back({width, height});
+    }
+    const std::vector<TPixel> frame = TExpectedFrames().After(uint32_t(seed), int(count), sizes, int(ticks));
+
+    std::string bytes;
+    bytes.reserve(frame.size() * 4);
+    for (const TPixel pixel : frame)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(char((pixel >> shift) & 0xff));
+    std::FILE* out = std::fopen(argv[argc - 1], "wb");
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
+        std::fprintf(stderr, "web_expected_frame: cannot write %s\n", argv[argc - 1]);
+        return 1;
+    }
+    return 0;
+}

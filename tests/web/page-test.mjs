@@ -1,0 +1,263 @@
+// node page-test.mjs PAGE ORACLE: the web page in Debian's chromium, headless,
+// one browser for every check: its held frames beside the native core's
+// (ORACLE, web_expected_frame), its canvas in CSS pixels, its drop count from
+// the address and from the wallpaper programs' listeners, no tick while hidden,
+// no request beyond its own file, and its message without WebAssembly.
+// PORTENA_CHROMIUM names another browser than /usr/bin/chromium.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [pagePath, oracle] = process.argv.slice(2);
+const chromium = process.env.PORTENA_CHROMIUM || '/usr/bin/chromium';
+const seed = 20240611;
+const ticks = 20;
+
+function fail(message) {
+    console.error(`web_page: ${message}`);
+    process.exit(1);
+}
+if (!pagePath || !oracle) fail('usage: node page-test.mjs PAGE ORACLE');
+if (!fs.existsSync(pagePath)) fail(`${pagePath} is missing: build the page first: make tree-web`);
+if (!fs.existsSync(oracle)) fail(`${oracle} is missing: cmake --build build/native --target web_expected_frame`);
+if (!fs.existsSync(chromium)) fail(`chromium is missing (${chromium}): tools/install-packages installs it`);
+let puppeteer;
+try {
+    puppeteer = (await import('puppeteer-core')).default;
+} catch (error) {
+    fail(`the npm module puppeteer-core is missing (${error.code || error.message}): ` +
+        'npm ci --prefix tests/web, which tools/install-packages runs');
+}
+
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'portena-web-'));
+
+// The frame that the core holds after the ticks at each size in turn, as
+// 0x00RRGGBB little-endian words.
+function expectedFrame(count, sizes) {
+    const out = path.join(scratch, 'frame');
+    const args = [seed, count, ticks, ...sizes.map(([w, h]) => `${w}x${h}`), out].map(String);
+    try {
+        execFileSync(oracle, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (error) {
+        throw new Error(`${path.basename(oracle)} ${args.join(' ')} failed: ${error.stderr || error.message}`);
+    }
+    return fs.readFileSync(out);
+}
+
+function canvasPixels(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('portena');
+        const context = canvas && canvas.getContext('2d');
+        if (!context) return null;
+        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+        return { width: canvas.width, height: canvas.height, base64: btoa(text) };
+    });
+}
+
+// Fails unless the canvas holds the core's frame after the ticks at each size.
+async function checkFrame(page, count, sizes) {
+    const frame = await canvasPixels(page);
+    if (!frame) throw new Error('no canvas #portena with a 2d context');
+    const [width, height] = sizes[sizes.length - 1];
+    if (frame.width !== width || frame.height !== height)
+        throw new Error(`the canvas is ${frame.width}x${frame.height}, not ${width}x${height}`);
+    const seen = Buffer.from(frame.base64, 'base64');
+    const expected = expectedFrame(count, sizes);
+    if (seen.length !== expected.length)
+        throw new Error(`the canvas gave ${seen.length} bytes for ${expected.length / 4} pixels`);
+    let differing = 0;
+    let first = 0;
+    for (let i = 0; i < expected.length; i += 4) {
+        const rgb = expected.readUInt32LE(i);
+        if (seen[i] !== ((rgb >> 16) & 255) || seen[i + 1] !== ((rgb >> 8) & 255) || seen[i + 2] !== (rgb & 255) ||
+            seen[i + 3] !== 255)
+            if (differing++ === 0) first = i;
+    }
+    if (differing === 0) return;
+    const pixel = first / 4;
+    const rgba = [...seen.subarray(first, first + 4)].join(', ');
+    const want = expected.readUInt32LE(first).toString(16).padStart(6, '0');
+    throw new Error(`${differing} of ${expected.length / 4} pixels differ from the core's frame of seed ${seed}, ` +
+        `${count} drops, ${ticks} ticks at ${sizes.map((s) => s.join('x')).join(' then ')}; the first at ` +
+        `(${pixel % width}, ${Math.floor(pixel / width)}): rgba(${rgba}), not 0x${want}`);
+}
+
+const state = (page) => page.evaluate(() => (window.portena ? { ...window.portena } : null));
+
+async function waitFor(page, what, predicate, arg) {
+    try {
+        await page.waitForFunction(predicate, { polling: 10, timeout: 15000 }, arg);
+    } catch (error) {
+        throw new Error(`${what}: not within 15 s; window.portena is ${JSON.stringify(await state(page))}`);
+    }
+}
+
+// Held after the ticks at that size and count; a change must first be seen
+// to restart (held false) so that the frame read is not the one before it.
+async function waitHeld(page, count, [width, height]) {
+    await waitFor(page, `held at ${width}x${height} with ${count} drops after ${ticks} ticks`,
+        (want) => {
+            const s = window.portena;
+            return s && s.ready && s.held && s.ticks === want.ticks && s.count === want.count &&
+                s.width === want.width && s.height === want.height;
+        },
+        { ticks, count, width, height });
+}
+const waitRestart = (page) => waitFor(page, 'a restart (held false)', () => window.portena && !window.portena.held);
+
+const others = []; // requests to anything but the page's own file and data: URLs
+let own = 0; // the page's own, which shows that the interception ran
+const errors = []; // uncaught errors of the pages that have WebAssembly
+let browser;
+
+async function openPage(query, viewport, { withoutWebAssembly = false } = {}) {
+    const page = await browser.newPage();
+    page.setDefaultTimeout(15000);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        const url = request.url();
+        if (url.replace(/[?#].*$/, '') === pageUrl) own++;
+        else if (!url.startsWith('data:')) others.push(url);
+        request.continue();
+    });
+    if (withoutWebAssembly) {
+        await page.evaluateOnNewDocument(() => {
+            delete window.WebAssembly;
+        });
+    } else {
+        page.on('pageerror', (error) => errors.push(`${query}: ${error.message}`));
+    }
+    await page.setViewport({ deviceScaleFactor: 1, ...viewport });
+    await page.goto(`${pageUrl}?${query}`);
+    if (!withoutWebAssembly) await waitFor(page, 'ready', () => window.portena && window.portena.ready === true);
+    return page;
+}
+
+// One page at a time: a page opened later hides the one before it.
+async function withPage(query, viewport, check, options) {
+    const page = await openPage(query, viewport, options);
+    try {
+        await check(page);
+    } finally {
+        await page.close();
+    }
+}
+
+const at640 = { width: 640, height: 400 };
+const held32 = `seed=${seed}&count=32&ticks=${ticks}`;
+
+const cases = [
+    ['the frame held at 640x400 is the core\'s', () => withPage(held32, at640, async (page) => {
+        await waitHeld(page, 32, [640, 400]);
+        const s = await state(page);
+        if (s.seed !== seed) throw new Error(`portena.seed is ${s.seed}, not ${seed}`);
+        await checkFrame(page, 32, [[640, 400]]);
+    })],
+    ['resized to 520x300, the frame is the core\'s after both sizes in turn', () =>
+        withPage(held32, at640, async (page) => {
+            await waitHeld(page, 32, [640, 400]);
+            await page.setViewport({ width: 520, height: 300, deviceScaleFactor: 1 });
+            await waitRestart(page);
+            await waitHeld(page, 32, [520, 300]);
+            await checkFrame(page, 32, [[640, 400], [520, 300]]);
+        })],
+    ['at a device pixel ratio of 2 the canvas has the viewport\'s CSS pixels', () =>
+        withPage(held32, { ...at640, deviceScaleFactor: 2 }, async (page) => {
+            await waitHeld(page, 32, [640, 400]);
+            const box = await page.evaluate(() => {
+                const r = document.getElementById('portena').getBoundingClientRect();
+                return { ratio: devicePixelRatio, width: r.width, height: r.height, left: r.left, top: r.top };
+            });
+            const want = { ratio: 2, width: 640, height: 400, left: 0, top: 0 };
+            if (JSON.stringify(box) !== JSON.stringify(want))
+                throw new Error(`the canvas's box is ${JSON.stringify(box)}, not ${JSON.stringify(want)}`);
+            await checkFrame(page, 32, [[640, 400]]);
+        })],
+    ...[['count=0', 1], ['count=99', 32], ['count=abc', 4], ['', 4], ['count=7', 7]].map(([query, count]) => [
+        `${query ? `?${query}` : 'no count'} gives ${count} drop${count === 1 ? '' : 's'}`,
+        () => withPage(query, at640, async (page) => {
+            const s = await state(page);
+            if (s.count !== count) throw new Error(`portena.count is ${s.count}`);
+        })]),
+    ...[
+        ['Lively Wallpaper\'s listener', 5, (n) => window.livelyPropertyListener('count', n)],
+        ['Wallpaper Engine\'s listener', 9, (n) => window.wallpaperPropertyListener.applyUserProperties(
+            { count: { value: n } })],
+    ].map(([name, count, call]) => [`${name} sets ${count} drops: the core's frame of ${count} drops`, () =>
+        withPage(held32, at640, async (page) => {
+            await waitHeld(page, 32, [640, 400]);
+            await page.evaluate(call, count);
+            await waitRestart(page);
+            await waitHeld(page, count, [640, 400]);
+            await checkFrame(page, count, [[640, 400]]);
+        })]),
+    ['no tick while the window is minimized (hidden), ticks again once it is back', () =>
+        withPage(`seed=${seed}&count=4`, at640, async (page) => {
+            await waitFor(page, 'ticking', () => window.portena.ticks >= 3);
+            const cdp = await page.createCDPSession();
+            const { windowId } = await cdp.send('Browser.getWindowForTarget');
+            const show = (windowState) => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
+            let before, after;
+            await show('minimized');
+            try {
+                await waitFor(page, 'hidden', () => document.hidden && document.visibilityState === 'hidden');
+                await new Promise((resolve) => setTimeout(resolve, 200));
+                before = (await state(page)).ticks;
+                await new Promise((resolve) => setTimeout(resolve, 1000));
+                after = (await state(page)).ticks;
+            } finally {
+                await show('normal');
+            }
+            if (after !== before) throw new Error(`portena.ticks went from ${before} to ${after} in 1 s hidden`);
+            await waitFor(page, 'ticking once visible', (n) => !document.hidden && window.portena.ticks > n, after);
+        })],
+    ['without WebAssembly, #no-webassembly says so in Japanese and English', () =>
+        withPage('', at640, async (page) => {
+            const message = await page.waitForSelector('#no-webassembly', { visible: true, timeout: 5000 })
+                .catch(() => null);
+            if (!message) throw new Error('no visible #no-webassembly within 5 s');
+            const text = await message.evaluate((e) => e.textContent);
+            if (!text.includes('WebAssembly') || !/[\u3040-\u30ff\u4e00-\u9fff]/.test(text))
+                throw new Error(`its text lacks "WebAssembly" or Japanese: ${JSON.stringify(text)}`);
+        }, { withoutWebAssembly: true })],
+    ['no page asked for another file or host, nor threw', async () => {
+        if (!own) throw new Error('not even the page\'s own file was seen: the interception did not run');
+        if (others.length) throw new Error(`${others.length} requests: ${[...new Set(others)].join(' ')}`);
+        if (errors.length) throw new Error(`uncaught: ${errors.join('; ')}`);
+    }],
+];
+
+let failed = 0;
+let broken = '';
+try {
+    browser = await puppeteer.launch({
+        executablePath: chromium,
+        headless: true,
+        // Nothing leaves the machine whatever the page asks for.
+        args: ['--no-sandbox', '--disable-gpu', '--host-resolver-rules=MAP * ~NOTFOUND'],
+    });
+    console.log(`web_page: ${pageUrl} in ${await browser.version()}`);
+    for (const [i, [name, check]] of cases.entries()) {
+        try {
+            await check();
+            console.log(`ok ${i + 1} - ${name}`);
+        } catch (error) {
+            failed++;
+            console.log(`not ok ${i + 1} - ${name}\n  ${error.message}`);
+        }
+    }
+} catch (error) {
+    broken = `chromium (${chromium}) did not run the checks: ${error.message}`;
+} finally {
+    await browser?.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+}
+if (broken) fail(broken);
+console.log(`web_page: ${cases.length - failed} of ${cases.length} checks passed`);
+process.exit(failed ? 1 : 0);
