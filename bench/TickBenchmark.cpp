@@ -1,10 +1,12 @@
 // One tick of the sweat-drop animation natively, by the composition that the
-// saver window runs: the cells drawn last restored from the 640 x 480 picture
-// by the placement's maps, the active drops' current frames drawn with the key
+// saver window runs: the cells drawn last put back from what they covered
+// (the first frame drawn from the 640 x 480 picture by the placement's maps),
+// the active drops' current frames drawn with the key
 // colour transparent, each drop moved, the changed rectangles reported. Run
 // beside a plain memcpy of a frame of the same size, which is what a tick cost
-// when it copied the whole background; and the restore alone, from the maps
-// and, as it once was, from a copy of the background scaled to the frame.
+// when it copied the whole background; and the restore alone, from each
+// cell's saved pixels and, as it once was, from a copy of the background
+// scaled to the frame.
 // Everything is allocated before the timed loop.
 #include <benchmark/benchmark.h>
 
@@ -77,7 +79,7 @@ void Tick(benchmark::State& state)
     composer.Start(background, frameView);
     size_t changedPixels = 0;
     for (auto _ : state) {
-        for (const TPixelRect& r : composer.Tick(background, frameView, std::span(&kind, 1), random))
+        for (const TPixelRect& r : composer.Tick(frameView, std::span(&kind, 1), random))
             changedPixels += size_t(r.Width()) * size_t(r.Height());
         benchmark::DoNotOptimize(frame.Pixels.data());
         benchmark::ClobberMemory();
@@ -101,15 +103,15 @@ void Memcpy(benchmark::State& state)
 }
 
 // What a tick restores: the cells of the drops, each 64 x 64, where they were
-// seeded, from the picture by the maps or from a scaled copy.
-void Restore(benchmark::State& state, bool fromMaps)
+// seeded. Now each cell's pixels are saved before its drop is drawn and put
+// back at the next tick (both counted here); before, the cell was copied from
+// a copy of the background scaled to the frame.
+void Restore(benchmark::State& state, bool saved)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
     TPicture picture = MakePicture(), frame(width, height, 0);
-    const TPixelRect screen{0, 0, width, height};
-    const TPlacedBackground maps(picture.View(), std::span(&screen, 1), 0, 0, width, height);
-    TPicture copy(fromMaps ? 1 : width, fromMaps ? 1 : height, 0);
-    if (!fromMaps)
+    TPicture copy(saved ? 1 : width, saved ? 1 : height, 0);
+    if (!saved)
         StretchNearest(picture.View(), copy.View());
     TRandom random;
     random.Seed(1700000000);
@@ -118,15 +120,23 @@ void Restore(benchmark::State& state, bool fromMaps)
     std::vector<TPixelRect> cells;
     for (int i = 0; i < int(state.range(2)); ++i)
         cells.push_back(DropCell(drops[size_t(i)], width, height));
+    std::vector<TPixel> under(cells.size() * DropFrameSize * DropFrameSize);
     const TPixelView frameView = frame.View();
     const TConstPixelView copyView = copy.View();
     for (auto _ : state) {
-        for (const TPixelRect& cell : cells)
-            if (fromMaps)
-                maps.Draw(cell, frameView);
-            else
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const TPixelRect& cell = cells[i];
+            if (saved) {
+                const TPixelView cellUnder{under.data() + i * DropFrameSize * DropFrameSize, cell.Width(),
+                                           cell.Height(), cell.Width()};
+                DrawPixels(TConstPixelView(frameView).Part(cell.Left, cell.Top, cell.Width(), cell.Height()), cellUnder,
+                           0, 0);
+                DrawPixels(cellUnder, frameView, cell.Left, cell.Top);
+            } else {
                 DrawPixels(copyView.Part(cell.Left, cell.Top, cell.Width(), cell.Height()), frameView, cell.Left,
                            cell.Top);
+            }
+        }
         benchmark::DoNotOptimize(frame.Pixels.data());
         benchmark::ClobberMemory();
     }
@@ -152,6 +162,6 @@ void MemcpyArguments(benchmark::internal::Benchmark* b)
 BENCHMARK(Memcpy)->Apply(MemcpyArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Tick)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Restore, from_a_scaled_copy, false)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Restore, from_the_maps, true)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Restore, saved_and_put_back, true)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
 
 } // namespace

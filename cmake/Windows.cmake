@@ -19,7 +19,7 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 
 file(GLOB classlib_sources CONFIGURE_DEPENDS classlib/win32/*.cpp)
 add_library(classlib STATIC ${classlib_sources})
-target_link_libraries(classlib PUBLIC portable comctl32 gdi32 user32 advapi32)
+target_link_libraries(classlib PUBLIC portable gdi32 user32 advapi32)
 
 # The program without its entry, so that in-process tests can link it too.
 add_library(portena STATIC

@@ -43,6 +43,12 @@ TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key)
     return frames;
 }
 
+namespace {
+constexpr size_t CellPixels = size_t(DropFrameSize) * DropFrameSize;
+}
+
+TDropComposer::TDropComposer() : FUnder(CellPixels * size_t(MaxDrops) * SpriteKindCount) {}
+
 void TDropComposer::Start(const TPlacedBackground& background, TPixelView frame)
 {
     background.Draw({0, 0, frame.Width, frame.Height}, frame);
@@ -50,14 +56,17 @@ void TDropComposer::Start(const TPlacedBackground& background, TPixelView frame)
     FChanged.clear();
 }
 
-std::span<const TPixelRect> TDropComposer::Tick(const TPlacedBackground& background, TPixelView frame,
-                                                std::span<TDropKind> kinds, TRandom& random)
+std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDropKind> kinds, TRandom& random)
 {
     const int width = frame.Width, height = frame.Height;
-    // Only the cells drawn last time differ from the background: with them
-    // restored, the frame is the clean background again.
-    for (const TPixelRect& cell : FDrawn)
-        background.Draw(cell, frame);
+    // Only the cells drawn last time differ from the background: with what
+    // they covered put back, the last drawn first, the frame is the clean
+    // background again.
+    for (size_t i = FDrawn.size(); i-- > 0;) {
+        const TPixelRect& cell = FDrawn[i];
+        const TConstPixelView under(FUnder.data() + i * CellPixels, cell.Width(), cell.Height(), cell.Width());
+        DrawPixels(under, frame, cell.Left, cell.Top);
+    }
 
     // Last tick's cells become the old ones; both lists keep their memory.
     std::swap(FDrawn, FPrevious);
@@ -69,10 +78,13 @@ std::span<const TPixelRect> TDropComposer::Tick(const TPlacedBackground& backgro
         const int active = std::min<int>(ActiveDrops(kind.Count, width, height), int(kind.Slots.size()));
         for (int s = 0; s < active; ++s, ++slot) {
             TDrop& drop = kind.Slots[size_t(s)];
+            const TPixelRect cell = DropCell(drop, width, height);
+            const TPixelView under{FUnder.data() + FDrawn.size() * CellPixels, cell.Width(), cell.Height(),
+                                   cell.Width()};
+            DrawPixels(TConstPixelView(frame).Part(cell.Left, cell.Top, cell.Width(), cell.Height()), under, 0, 0);
+            FDrawn.push_back(cell);
             if (drop.Frame >= 0 && drop.Frame < DropFramesPerStrip)
                 DrawMasked(kind.Sprites.Frames[drop.Frame], kind.Sprites.Key, frame, drop.X, drop.Y);
-            const TPixelRect cell = DropCell(drop, width, height);
-            FDrawn.push_back(cell);
             const TPixelRect before = slot < old.size() ? old[slot] : TPixelRect{};
             if (!before.Empty() && !cell.Empty() && (Join(before, cell) || !Intersection(before, cell).Empty())) {
                 FChanged.push_back(Bounds(before, cell)); // a drop running down: one rectangle

@@ -4,10 +4,13 @@
 // runs it for every front, the benchmark on its own; everything here is
 // portable.
 //
-// A tick restores from the background (drawn from the picture by the
-// placement's maps) only the cells that the previous tick drew, draws every active drop in kind and slot order with its
-// key colour transparent, moves each drop once it is drawn, and reports the rectangles that changed. The frame is then
-// exactly what a full composition gives (the background, then every active drop in order) at a few percent of its cost.
+// A tick puts back what the previous tick's drops covered (each cell's
+// pixels saved just before its drop was drawn, put back in the reverse
+// order, so that drops drawn over drops undo exactly), draws every active drop
+// in kind and slot order with its key colour transparent, moves each drop
+// once it is drawn, and reports the rectangles that changed. The frame is then
+// exactly what a full composition gives (the background, then every active
+// drop in order) at a few percent of its cost.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -36,16 +39,18 @@ public:
     // The frame becomes the background, which it must match in size, and no
     // drop counts as drawn: the state before the first tick.
     void Start(const TPlacedBackground& background, TPixelView frame);
+    // Only the cells that the drops cover are kept, the frame's size aside.
+    TDropComposer();
 
     // One tick on the frame that Start or the previous tick left. Returns the
     // rectangles whose pixels may have changed, inside the frame: for each
     // drop its old and new cell as one rectangle where they meet, two where
     // it respawned elsewhere. Valid until the next call.
-    std::span<const TPixelRect> Tick(const TPlacedBackground& background, TPixelView frame, std::span<TDropKind> kinds,
-                                     TRandom& random);
+    std::span<const TPixelRect> Tick(TPixelView frame, std::span<TDropKind> kinds, TRandom& random);
 
 private:
     std::vector<TPixelRect> FDrawn;    // the cells that the last tick drew, clipped to the frame
+    std::vector<TPixel> FUnder;        // what each of them covered: a cell's worth of pixels each
     std::vector<TPixelRect> FPrevious; // the cells of the tick before, while a tick runs
     std::vector<TPixelRect> FChanged;  // what the last tick reports
 };

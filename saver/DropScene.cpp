@@ -31,5 +31,5 @@ void TDropScene::Resize(TPixelView frame)
 
 std::span<const TPixelRect> TDropScene::Tick(TPixelView frame)
 {
-    return FComposer.Tick(FBackground, frame, FKinds, FRandom);
+    return FComposer.Tick(frame, FKinds, FRandom);
 }

@@ -1,7 +1,5 @@
 #include "Application.h"
 
-#include <commctrl.h>
-
 #include <vector>
 
 #include "EventGuard.h"
@@ -108,8 +106,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
+    // The common controls come with the first control of theirs (CommonControls.h).
 }
 
 void TApplication::SetTitle(std::string title)

@@ -15,9 +15,7 @@ namespace {
 constexpr int CellWidth = 960;
 constexpr int CellHeight = 540;
 // Within a group, parts are painted together as the rectangle that bounds
-// them while that adds fewer pixels than this: a blit costs under Wine about
-// as much as copying that many pixels more.
-constexpr LONG PixelsWorthABlit = 32 * 1024;
+// them while that adds fewer pixels than PixelsWorthABlit.
 
 LONG Area(const RECT& r)
 {

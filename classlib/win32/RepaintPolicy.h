@@ -10,6 +10,9 @@
 
 #include "classlib/portable/Pixels.h"
 
+// A blit costs under Wine about as much as copying this many pixels more.
+constexpr LONG PixelsWorthABlit = 32 * 1024;
+
 // The parts (the control's own coordinates) of a control of that size, as
 // the groups to paint in turn, one per cell of the grid (some of them empty);
 // where there are several, each is handed over to the screen after painting.

@@ -1,6 +1,6 @@
 #include "WindowObject.h"
 
-#include <commctrl.h>
+#include "CommonControls.h"
 
 #include "Resources.h"
 #include "EventGuard.h"
@@ -47,6 +47,8 @@ void TWindowObject::CreateBoundWindow(const TCreateParams& Params, const std::st
     if (!Params.SystemClass)
         RegisterOwnWindowClass(Params.WinClassName.c_str(), &TWindowObject::OwnClassProcedure, Params.WindowClassStyle,
                                Params.Icon);
+    // A system class may be a common control: registered once the library is there.
+    const TCommonControls* commonControls = Params.SystemClass ? &CommonControls() : nullptr;
     // A window of our own class is bound at WM_NCCREATE (OwnClassProcedure).
     HWND window = CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
                                   Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, HInstance,
@@ -58,8 +60,8 @@ void TWindowObject::CreateBoundWindow(const TCreateParams& Params, const std::st
     if (Params.SystemClass) {
         // Its creation went to the class alone; from here on we come first,
         // and a subclass that someone adds later chains with ours.
-        if (!SetWindowSubclass(window, &TWindowObject::SubclassProcedure, SubclassId,
-                               reinterpret_cast<DWORD_PTR>(this))) {
+        if (!commonControls->SetWindowSubclass(window, &TWindowObject::SubclassProcedure, SubclassId,
+                                               reinterpret_cast<DWORD_PTR>(this))) {
             DestroyWindow(window);
             throw Exception(FormatText("ウィンドウ %s を作成できません", what));
         }
@@ -74,7 +76,7 @@ void TWindowObject::Unbind()
         return;
     RemovePropW(FWindow, ObjectProperty);
     if (FSubclassed)
-        RemoveWindowSubclass(FWindow, &TWindowObject::SubclassProcedure, SubclassId);
+        CommonControls().RemoveWindowSubclass(FWindow, &TWindowObject::SubclassProcedure, SubclassId);
     else
         SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
     FWindow = nullptr;
@@ -93,8 +95,9 @@ void TWindowObject::DestroyBoundWindow()
 
 void TWindowObject::DefaultHandler(TMessage& Message)
 {
-    Message.Result = FSubclassed ? DefSubclassProc(FWindow, Message.Msg, Message.WParam, Message.LParam)
-                                 : DefWindowProcW(FWindow, Message.Msg, Message.WParam, Message.LParam);
+    Message.Result = FSubclassed
+                         ? CommonControls().DefSubclassProc(FWindow, Message.Msg, Message.WParam, Message.LParam)
+                         : DefWindowProcW(FWindow, Message.Msg, Message.WParam, Message.LParam);
 }
 
 LRESULT TWindowObject::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -129,6 +132,6 @@ LRESULT CALLBACK TWindowObject::SubclassProcedure(HWND window, UINT message, WPA
 {
     auto* self = reinterpret_cast<TWindowObject*>(object);
     if (!self || self->FWindow != window)
-        return DefSubclassProc(window, message, wParam, lParam);
+        return CommonControls().DefSubclassProc(window, message, wParam, lParam);
     return self->Dispatch(window, message, wParam, lParam);
 }

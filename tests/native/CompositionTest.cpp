@@ -80,7 +80,7 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
     for (int tick = 0; tick < size.Ticks; ++tick) {
         const std::array<TDrop, MaxDrops> before = slots;
         TRandom mover = random;
-        const std::span<const TPixelRect> changed = composer.Tick(placed, frameView, std::span(&kind, 1), random);
+        const std::span<const TPixelRect> changed = composer.Tick(frameView, std::span(&kind, 1), random);
 
         FullComposition(backgroundView, StripView(strip), StripKey, before, active, expected);
         ASSERT_TRUE(std::memcmp(frame.data(), expected.data(), frame.size() * sizeof(TPixel)) == 0)
@@ -177,15 +177,15 @@ TEST(Tick, AFallingDropReportsOneRectangleAndARespawnTwo)
     const TPlacedBackground placed = WholeBackground(backgroundView);
     composer.Start(placed, frameView);
 
-    auto changed = composer.Tick(placed, frameView, std::span(&kind, 1), random);
+    auto changed = composer.Tick(frameView, std::span(&kind, 1), random);
     EXPECT_EQ(std::vector<TPixelRect>(changed.begin(), changed.end()), (std::vector<TPixelRect>{{20, 30, 84, 94}}));
-    changed = composer.Tick(placed, frameView, std::span(&kind, 1), random);
+    changed = composer.Tick(frameView, std::span(&kind, 1), random);
     EXPECT_EQ(std::vector<TPixelRect>(changed.begin(), changed.end()), (std::vector<TPixelRect>{{20, 30, 84, 104}}));
 
     slots[0].Y = 145; // drawn at 145, then past the bottom: a new place
-    composer.Tick(placed, frameView, std::span(&kind, 1), random);
+    composer.Tick(frameView, std::span(&kind, 1), random);
     const TDrop respawned = slots[0];
-    changed = composer.Tick(placed, frameView, std::span(&kind, 1), random);
+    changed = composer.Tick(frameView, std::span(&kind, 1), random);
     ASSERT_EQ(changed.size(), 2u);
     EXPECT_EQ(changed[0], (TPixelRect{20, 145, 84, 150}));
     EXPECT_EQ(changed[1], DropCell(respawned, width, height));

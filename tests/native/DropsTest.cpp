@@ -196,7 +196,7 @@ TEST(Drops, ComposedFrameShowsActiveDropsClippedWithKeyTransparentLaterSlotsOnTo
     TDropComposer composer;
     const TPlacedBackground placed = WholeBackground(backgroundView);
     composer.Start(placed, frameView);
-    composer.Tick(placed, frameView, std::span(&kind, 1), random);
+    composer.Tick(frameView, std::span(&kind, 1), random);
 
     // Each pixel: the last active drop whose cell covers it with a non-key
     // pixel, else the background.
