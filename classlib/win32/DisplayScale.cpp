@@ -77,7 +77,7 @@ RECT WindowRectForClient(RECT client, DWORD style, DWORD exStyle, int pixelsPerI
     using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
     RECT rect = client;
     if (const auto adjust = SystemFunction<TAdjustForDpi>(User32(), "AdjustWindowRectExForDpi");
-        adjust && adjust(&rect, style, FALSE, exStyle, static_cast<UINT>(pixelsPerInch)))
+        pixelsPerInch > 0 && adjust && adjust(&rect, style, FALSE, exStyle, static_cast<UINT>(pixelsPerInch)))
         return rect;
     rect = client;
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);

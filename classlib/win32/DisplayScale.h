@@ -23,5 +23,6 @@ void BecomeDpiAware();
 int MonitorPixelsPerInch(POINT point);
 // The scale that a window is drawn at.
 int WindowPixelsPerInch(HWND window);
-// The window rectangle around a client rectangle, with the borders of that scale.
+// The window rectangle around a client rectangle, with the borders of that
+// scale; 0 for the system's.
 RECT WindowRectForClient(RECT client, DWORD style, DWORD exStyle, int pixelsPerInch);

@@ -92,12 +92,16 @@ bool TCustomForm::ReadProperty(const TLayoutProperty& property, const TLayoutCon
 
 void TCustomForm::Loaded()
 {
-    // Laid out for the scale of the monitor that the form will show on.
-    const POINT place = FPosition == poScreenCenter
-                            ? POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}
-                            : POINT{FLeft, FTop};
-    const int pixelsPerInch = MonitorPixelsPerInch(place);
-    ScaleTo(pixelsPerInch);
+    // A form with a density is laid out for the scale of the monitor that it
+    // will show on; one without is in the display's pixels and asks nothing.
+    int pixelsPerInch = 0;
+    if (FPixelsPerInch) {
+        const POINT place = FPosition == poScreenCenter
+                                ? POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}
+                                : POINT{FLeft, FTop};
+        pixelsPerInch = MonitorPixelsPerInch(place);
+        ScaleTo(pixelsPerInch);
+    }
     SizeToClient(pixelsPerInch);
 }
 

@@ -92,7 +92,7 @@ private:
     // Lays the form out for another scale: the font, the client size and
     // every control; the window's own size is the caller's.
     void ScaleTo(int pixelsPerInch);
-    // The window's size around the layout's client size, at a scale.
+    // The window's size around the layout's client size, at a scale (0: the system's).
     void SizeToClient(int pixelsPerInch);
     void DpiChanged(TMessage& message);
     [[noreturn]] void ThrowMissingChild(std::string_view name) const;
