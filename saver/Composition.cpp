@@ -25,26 +25,47 @@ bool Join(const TPixelRect& a, const TPixelRect& b)
 
 } // namespace
 
-TPixelRect DropCell(const TDrop& drop, int width, int height)
+TPixelRect DropPart(const TDrop& drop, const TPixelRect& part, int width, int height)
 {
     // In 64 bits: a drop far outside the frame must not wrap back into it.
     const auto clamp = [](int64_t v, int limit) { return static_cast<int>(std::clamp<int64_t>(v, 0, limit)); };
-    const TPixelRect cell{clamp(drop.X, width), clamp(drop.Y, height), clamp(int64_t(drop.X) + DropFrameSize, width),
-                          clamp(int64_t(drop.Y) + DropFrameSize, height)};
-    return cell.Empty() ? TPixelRect{} : cell;
+    const TPixelRect r{clamp(int64_t(drop.X) + part.Left, width), clamp(int64_t(drop.Y) + part.Top, height),
+                       clamp(int64_t(drop.X) + part.Right, width), clamp(int64_t(drop.Y) + part.Bottom, height)};
+    return r.Empty() ? TPixelRect{} : r;
 }
+
+TPixelRect DropCell(const TDrop& drop, int width, int height)
+{
+    return DropPart(drop, {0, 0, DropFrameSize, DropFrameSize}, width, height);
+}
+
+namespace {
+
+// The bounds of the pixels of a sprite that are not the key: all that drawing it can change.
+TPixelRect DrawnPart(TConstPixelView sprite, TPixel key)
+{
+    TPixelRect part{sprite.Width, sprite.Height, 0, 0};
+    for (int y = 0; y < sprite.Height; ++y)
+        for (int x = 0; x < sprite.Width; ++x)
+            if (sprite.Row(y)[x] != key)
+                part = {std::min(part.Left, x), std::min(part.Top, y), std::max(part.Right, x + 1),
+                        std::max(part.Bottom, y + 1)};
+    return part.Empty() ? TPixelRect{} : part;
+}
+
+constexpr size_t CellPixels = size_t(DropFrameSize) * DropFrameSize;
+
+} // namespace
 
 TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key)
 {
     TDropKindFrames frames;
-    for (int i = 0; i < DropFramesPerStrip; ++i)
+    for (int i = 0; i < DropFramesPerStrip; ++i) {
         frames.Frames[i] = strip.Part(i * DropFrameSize, 0, DropFrameSize, DropFrameSize);
+        frames.Drawn[i] = DrawnPart(frames.Frames[i], key);
+    }
     frames.Key = key;
     return frames;
-}
-
-namespace {
-constexpr size_t CellPixels = size_t(DropFrameSize) * DropFrameSize;
 }
 
 TDropComposer::TDropComposer() : FUnder(CellPixels * size_t(MaxDrops) * SpriteKindCount) {}
@@ -53,24 +74,26 @@ void TDropComposer::Start(const TPlacedBackground& background, TPixelView frame)
 {
     background.Draw({0, 0, frame.Width, frame.Height}, frame);
     FDrawn.clear();
+    FCells.clear();
     FChanged.clear();
 }
 
 std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDropKind> kinds, TRandom& random)
 {
     const int width = frame.Width, height = frame.Height;
-    // Only the cells drawn last time differ from the background: with what
+    // Only the parts drawn last time differ from the background: with what
     // they covered put back, the last drawn first, the frame is the clean
     // background again.
     for (size_t i = FDrawn.size(); i-- > 0;) {
-        const TPixelRect& cell = FDrawn[i];
-        const TConstPixelView under(FUnder.data() + i * CellPixels, cell.Width(), cell.Height(), cell.Width());
-        DrawPixels(under, frame, cell.Left, cell.Top);
+        const TPixelRect& part = FDrawn[i];
+        const TConstPixelView under(FUnder.data() + i * CellPixels, part.Width(), part.Height(), part.Width());
+        DrawPixels(under, frame, part.Left, part.Top);
     }
 
     // Last tick's cells become the old ones; both lists keep their memory.
-    std::swap(FDrawn, FPrevious);
+    std::swap(FCells, FPrevious);
     const std::vector<TPixelRect>& old = FPrevious;
+    FCells.clear();
     FDrawn.clear();
     FChanged.clear();
     size_t slot = 0; // the drop's place in the order of drawing, across kinds
@@ -79,12 +102,23 @@ std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDro
         for (int s = 0; s < active; ++s, ++slot) {
             TDrop& drop = kind.Slots[size_t(s)];
             const TPixelRect cell = DropCell(drop, width, height);
-            const TPixelView under{FUnder.data() + FDrawn.size() * CellPixels, cell.Width(), cell.Height(),
-                                   cell.Width()};
-            DrawPixels(TConstPixelView(frame).Part(cell.Left, cell.Top, cell.Width(), cell.Height()), under, 0, 0);
-            FDrawn.push_back(cell);
-            if (drop.Frame >= 0 && drop.Frame < DropFramesPerStrip)
-                DrawMasked(kind.Sprites.Frames[drop.Frame], kind.Sprites.Key, frame, drop.X, drop.Y);
+            // Only the part of the sprite that is not the key is saved and
+            // drawn: most of a drop's cell is the key.
+            TPixelRect part;
+            if (drop.Frame >= 0 && drop.Frame < DropFramesPerStrip) {
+                const TPixelRect& drawn = kind.Sprites.Drawn[drop.Frame];
+                part = DropPart(drop, drawn, width, height);
+                if (!part.Empty()) {
+                    const TConstPixelView sprite =
+                        kind.Sprites.Frames[drop.Frame].Part(drawn.Left, drawn.Top, drawn.Width(), drawn.Height());
+                    // Not empty, so the sprite's place lies within a cell of the frame: no overflow. Clipped,
+                    // the sprite covers part, which is how the restore reads what it keeps.
+                    DrawMaskedKeepingUnder(sprite, kind.Sprites.Key, frame, drop.X + drawn.Left, drop.Y + drawn.Top,
+                                           FUnder.data() + FDrawn.size() * CellPixels);
+                }
+            }
+            FDrawn.push_back(part);
+            FCells.push_back(cell);
             const TPixelRect before = slot < old.size() ? old[slot] : TPixelRect{};
             if (!before.Empty() && !cell.Empty() && (Join(before, cell) || !Intersection(before, cell).Empty())) {
                 FChanged.push_back(Bounds(before, cell)); // a drop running down: one rectangle

@@ -4,9 +4,9 @@
 // runs it for every front, the benchmark on its own; everything here is
 // portable.
 //
-// A tick puts back what the previous tick's drops covered (each cell's
-// pixels saved just before its drop was drawn, put back in the reverse
-// order, so that drops drawn over drops undo exactly), draws every active drop
+// A tick puts back what the previous tick's drops covered (the pixels under
+// each drop's drawn part saved just before it was drawn, put back in the
+// reverse order, so that drops drawn over drops undo exactly), draws every active drop
 // in kind and slot order with its key colour transparent, moves each drop
 // once it is drawn, and reports the rectangles that changed. The frame is then
 // exactly what a full composition gives (the background, then every active
@@ -22,6 +22,7 @@
 // The drops of one sprite kind as a tick sees them.
 struct TDropKindFrames {
     TConstPixelView Frames[DropFramesPerStrip]; // each DropFrameSize square
+    TPixelRect Drawn[DropFramesPerStrip];       // in each frame, the bounds of its pixels that are not the key
     TPixel Key = 0;                             // drawn as transparent
 };
 
@@ -49,11 +50,14 @@ public:
     std::span<const TPixelRect> Tick(TPixelView frame, std::span<TDropKind> kinds, TRandom& random);
 
 private:
-    std::vector<TPixelRect> FDrawn;    // the cells that the last tick drew, clipped to the frame
-    std::vector<TPixel> FUnder;        // what each of them covered: a cell's worth of pixels each
+    std::vector<TPixelRect> FDrawn;    // the parts that the last tick drew, clipped to the frame
+    std::vector<TPixel> FUnder;        // what each of them covered: room for a cell's pixels each
+    std::vector<TPixelRect> FCells;    // the cells of the drops that the last tick drew, clipped to the frame
     std::vector<TPixelRect> FPrevious; // the cells of the tick before, while a tick runs
     std::vector<TPixelRect> FChanged;  // what the last tick reports
 };
 
 // The cell of a drop at its current place, clipped to a frame of that size.
 TPixelRect DropCell(const TDrop& drop, int width, int height);
+// A part of that cell (in the cell's pixels) in the frame, clipped to it.
+TPixelRect DropPart(const TDrop& drop, const TPixelRect& part, int width, int height);

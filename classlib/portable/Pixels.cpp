@@ -67,7 +67,10 @@ void StretchNearest(TConstPixelView source, TPixelView target, int left, int top
     }
 }
 
-void DrawMasked(TConstPixelView sprite, TPixel key, TPixelView target, int x, int y)
+namespace {
+
+template <bool Keeping>
+void DrawMaskedRows(TConstPixelView sprite, TPixel key, TPixelView target, int x, int y, TPixel* under)
 {
     TClip clip;
     if (!Clip(sprite.Width, sprite.Height, target.Width, target.Height, x, y, clip))
@@ -76,30 +79,52 @@ void DrawMasked(TConstPixelView sprite, TPixel key, TPixelView target, int x, in
     // of a branch per pixel. Runs of four pixels with their loads ahead of
     // their stores let the compiler use vector compares and blends even at
     // -O2, where it would not split a loop of unknown length; two runs per
-    // step keep two vectors in flight.
+    // step keep two vectors in flight. The old pixels are kept from the same
+    // loads.
     constexpr int run = 4;
-    const auto drawRun = [key](const TPixel* from, TPixel* to) {
+    const auto drawRun = [key](const TPixel* from, TPixel* to, TPixel* kept, int column) {
         TPixel source[run], old[run];
         for (int i = 0; i < run; ++i) {
-            source[i] = from[i];
-            old[i] = to[i];
+            source[i] = from[column + i];
+            old[i] = to[column + i];
         }
+        if constexpr (Keeping)
+            for (int i = 0; i < run; ++i)
+                kept[column + i] = old[i];
         for (int i = 0; i < run; ++i)
-            to[i] = source[i] != key ? source[i] : old[i];
+            to[column + i] = source[i] != key ? source[i] : old[i];
     };
     for (int row = 0; row < clip.Height; ++row) {
         const TPixel* from = sprite.Row(clip.SourceY + row) + clip.SourceX;
         TPixel* to = target.Row(clip.TargetY + row) + clip.TargetX;
+        TPixel* kept = nullptr;
+        if constexpr (Keeping)
+            kept = under + size_t(row) * size_t(clip.Width);
         int column = 0;
         for (; column + 2 * run <= clip.Width; column += 2 * run) {
-            drawRun(from + column, to + column);
-            drawRun(from + column + run, to + column + run);
+            drawRun(from, to, kept, column);
+            drawRun(from, to, kept, column + run);
         }
         if (column + run <= clip.Width) {
-            drawRun(from + column, to + column);
+            drawRun(from, to, kept, column);
             column += run;
         }
-        for (; column < clip.Width; ++column)
+        for (; column < clip.Width; ++column) {
+            if constexpr (Keeping)
+                kept[column] = to[column];
             to[column] = from[column] != key ? from[column] : to[column];
+        }
     }
+}
+
+} // namespace
+
+void DrawMasked(TConstPixelView sprite, TPixel key, TPixelView target, int x, int y)
+{
+    DrawMaskedRows<false>(sprite, key, target, x, y, nullptr);
+}
+
+void DrawMaskedKeepingUnder(TConstPixelView sprite, TPixel key, TPixelView target, int x, int y, TPixel* under)
+{
+    DrawMaskedRows<true>(sprite, key, target, x, y, under);
 }

@@ -76,3 +76,7 @@ inline int NearestSource(int x, int targetSize, int sourceSize)
 
 // As DrawPixels, but pixels of exactly the key colour leave the target unchanged.
 void DrawMasked(TConstPixelView sprite, TPixel key, TPixelView target, int x, int y);
+// The same, keeping in under what the sprite covers as clipped, row after row
+// with no gap, so that DrawPixels can put it back: no second pass over the
+// target.
+void DrawMaskedKeepingUnder(TConstPixelView sprite, TPixel key, TPixelView target, int x, int y, TPixel* under);

@@ -2,6 +2,7 @@
 // decoding the pictures stored as bitmap resources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "classlib/portable/Exception.h"
@@ -78,6 +79,40 @@ TEST(DrawMasked, KeyColourIsTransparentAndEveryEdgeClips)
                     inside && sprite[size_t(sy * 3 + sx)] != key ? sprite[size_t(sy * 3 + sx)] : 0xABCDEF;
                 ASSERT_EQ(target[size_t(y * 5 + x)], expected) << "sprite at " << place.X << "," << place.Y;
             }
+    }
+}
+
+// Wide enough for the draw's runs of eight and four pixels and a tail.
+TEST(DrawMaskedKeepingUnder, DrawsAsDrawMaskedAndKeepsWhatItCoversAsClipped)
+{
+    const TPixel key = PixelFromRgb(252, 134, 254);
+    TNumberedPicture sprite(13, 6, 0x800000);
+    for (int y = 0; y < sprite.Height; ++y)
+        for (int x = 0; x < sprite.Width; ++x)
+            if ((x + y) % 3 == 0)
+                sprite.Pixels[size_t(y * sprite.Width + x)] = key;
+    struct TCase {
+        int X, Y;
+    } places[] = {{2, 3}, {-5, 0}, {10, -2}, {15, 9}, {-12, -5}, {20, 3}, {0, 12}};
+    for (const TCase& place : places) {
+        TNumberedPicture target(24, 12), expected(24, 12);
+        const std::vector<TPixel> before = target.Pixels;
+        DrawMasked(sprite.View(), key, expected.View(), place.X, place.Y);
+        std::vector<TPixel> under(size_t(sprite.Width * sprite.Height) + 1, 0xDEAD);
+        DrawMaskedKeepingUnder(sprite.View(), key, target.View(), place.X, place.Y, under.data());
+        ASSERT_EQ(target.Pixels, expected.Pixels) << "sprite at " << place.X << "," << place.Y;
+
+        const int left = std::max(place.X, 0), top = std::max(place.Y, 0);
+        const int right = std::min(place.X + sprite.Width, target.Width);
+        const int bottom = std::min(place.Y + sprite.Height, target.Height);
+        const int width = std::max(right - left, 0), height = std::max(bottom - top, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(under[size_t(y * width + x)], TPixel((top + y) << 12 | (left + x)))
+                    << "kept pixel " << x << "," << y << " of the sprite at " << place.X << "," << place.Y;
+        EXPECT_EQ(under[size_t(width * height)], 0xDEADu) << "kept past the clipped sprite";
+        DrawPixels(TConstPixelView(under.data(), width, height, width), target.View(), left, top);
+        EXPECT_EQ(target.Pixels, before) << "put back, sprite at " << place.X << "," << place.Y;
     }
 }
 

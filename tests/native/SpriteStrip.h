@@ -1,7 +1,8 @@
 #pragma once
 // A strip of six 64 x 64 drop frames for the tests: a filled disc on the key
-// colour, a ring of a colour one off the key (which must show), and inside
-// pixels that say which frame and which sprite pixel they are.
+// colour that grows from frame to frame as a real drop does, a ring of a
+// colour one off the key (which must show), and inside pixels that say which
+// frame and which sprite pixel they are.
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
@@ -15,11 +16,11 @@ inline std::vector<TPixel> MakeStrip()
     for (int frame = 0; frame < DropFramesPerStrip; ++frame)
         for (int y = 0; y < DropFrameSize; ++y)
             for (int x = 0; x < DropFrameSize; ++x) {
-                const int dx = x - 32, dy = y - 32, distance = dx * dx + dy * dy;
+                const int dx = x - 32, dy = y - 32, distance = dx * dx + dy * dy, radius = 8 + 4 * frame;
                 TPixel& pixel = strip[size_t(y * DropStripWidth + frame * DropFrameSize + x)];
-                if (distance < 26 * 26)
+                if (distance < radius * radius)
                     pixel = TPixel(0x010000 * (frame + 1) | y << 8 | x);
-                else if (distance < 28 * 28)
+                else if (distance < (radius + 2) * (radius + 2))
                     pixel = StripKey - 1;
             }
     return strip;
