@@ -89,7 +89,7 @@ dist: build
 bench: build/win64/CMakeCache.txt build/web/CMakeCache.txt | setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
 	cmake --build build/bench -j$(JOBS) --target tick_benchmark
-	build/bench/bench/tick_benchmark
+	build/bench/bench/tick_benchmark --benchmark_enable_random_interleaving=true
 	cmake --build build/win64 -j$(JOBS) --target saver minimal_saver perf_probe
 	tools/perf-run
 	$(emscripten_env) cmake --build build/web -j$(JOBS)

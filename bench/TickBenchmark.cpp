@@ -1,43 +1,43 @@
 // One tick of the sweat-drop animation natively, by the composition that the
-// saver window runs: the cells drawn last put back from what they covered
-// (the first frame drawn from the 640 x 480 picture by the placement's maps),
-// the active drops' current frames drawn with the key
-// colour transparent, each drop moved, the changed rectangles reported. Run
-// beside a plain memcpy of a frame of the same size, which is what a tick cost
-// when it copied the whole background; and the restore alone, from each
-// cell's saved pixels and, as it once was, from a copy of the background
-// scaled to the frame.
+// saver window runs, with the program's own sweat-drop strip: the parts drawn
+// last put back from what they covered (the first frame drawn from the
+// 640 x 480 picture by the placement's maps), the active drops' current
+// frames drawn with the key colour transparent, each drop moved, the changed
+// rectangles reported. Run beside a plain memcpy of a frame of the same size,
+// which is what a tick cost when it copied the whole background; and the
+// restore three ways: as it once was, each cell from a copy of the background
+// scaled to the frame; from the placement's maps; and as the tick does it,
+// what the drop covered kept while it is drawn and put back.
 // Everything is allocated before the timed loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
 #include "saver/Composition.h"
 #include "saver/Drops.h"
+#include "saver/EmbeddedPictures.h"
 #include "saver/MonitorLayout.h"
 
 namespace {
 
-const TPixel Key = PixelFromRgb(252, 134, 254);
-
-// Six frames of a growing filled oval on the key colour, like the real strip.
-std::vector<TPixel> MakeStrip()
+// The program's strip; its top-left pixel is the key colour, as the scene takes it.
+const TDecodedPicture& Strip()
 {
-    std::vector<TPixel> strip(size_t(DropStripWidth) * DropFrameSize, Key);
-    for (int frame = 0; frame < DropFramesPerStrip; ++frame) {
-        const int rx = 8 + 3 * frame, ry = 10 + 4 * frame;
-        for (int y = 0; y < DropFrameSize; ++y)
-            for (int x = 0; x < DropFrameSize; ++x) {
-                const int dx = x - 32, dy = y - 32;
-                if (dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry)
-                    strip[size_t(y * DropStripWidth + frame * DropFrameSize + x)] =
-                        PixelFromRgb(40, 120, uint8_t(200 + frame));
-            }
-    }
+    static const TDecodedPicture strip = DecodeEmbeddedPictures().SweatStrip;
     return strip;
+}
+
+TDropKindFrames StripFrames()
+{
+    return FramesOfStrip(Strip().View(), Strip().Pixels.at(0));
 }
 
 struct TPicture {
@@ -66,14 +66,12 @@ void Tick(benchmark::State& state)
     TPicture picture = MakePicture(), frame(width, height, 0);
     const TPixelRect screen{0, 0, width, height};
     const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height);
-    const std::vector<TPixel> strip = MakeStrip();
-    const TConstPixelView stripView(strip.data(), DropStripWidth, DropFrameSize, DropStripWidth);
     TRandom random;
     random.Seed(1700000000);
     std::array<TDrop, MaxDrops> drops;
     SeedDrops(random, drops, width, height);
 
-    TDropKind kind{FramesOfStrip(stripView, Key), drops, count};
+    TDropKind kind{StripFrames(), drops, count};
     TDropComposer composer;
     const TPixelView frameView = frame.View();
     composer.Start(background, frameView);
@@ -102,40 +100,68 @@ void Memcpy(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
-// What a tick restores: the cells of the drops, each 64 x 64, where they were
-// seeded. Now each cell's pixels are saved before its drop is drawn and put
-// back at the next tick (both counted here); before, the cell was copied from
-// a copy of the background scaled to the frame.
-void Restore(benchmark::State& state, bool saved)
+// A tick's restore three ways, in ticks like Tick's: the drops drawn last put
+// back, the last first, then each active drop drawn (the part of its current
+// frame that is not the key, the same in each way) and moved, so that the
+// drops run down and respawn as in a run and each tick restores other pixels
+// than the last. Only the restore differs; the changed rectangles, the same
+// work in each, are left out.
+enum class TRestore {
+    ScaledCopy, // as it once was: each cell copied from a copy of the background scaled to the frame
+    Maps,       // each cell drawn from the picture by the placement's maps
+    Saved       // as the composer does it: what the draw covers kept as it draws, and put back
+};
+
+void Restore(benchmark::State& state, TRestore how)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
     TPicture picture = MakePicture(), frame(width, height, 0);
-    TPicture copy(saved ? 1 : width, saved ? 1 : height, 0);
-    if (!saved)
+    const bool copied = how == TRestore::ScaledCopy;
+    TPicture copy(copied ? width : 1, copied ? height : 1, 0);
+    if (copied)
         StretchNearest(picture.View(), copy.View());
+    const TPixelRect screen{0, 0, width, height};
+    const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height);
+    const TPixelView frameView = frame.View();
+    background.Draw(screen, frameView);
+    const TDropKindFrames sprites = StripFrames();
+
     TRandom random;
     random.Seed(1700000000);
     std::array<TDrop, MaxDrops> drops;
     SeedDrops(random, drops, width, height);
-    std::vector<TPixelRect> cells;
-    for (int i = 0; i < int(state.range(2)); ++i)
-        cells.push_back(DropCell(drops[size_t(i)], width, height));
-    std::vector<TPixel> under(cells.size() * DropFrameSize * DropFrameSize);
-    const TPixelView frameView = frame.View();
+    const int active = ActiveDrops(int32_t(state.range(2)), width, height);
+    std::vector<TPixelRect> restored; // what each drop drew last: its cell, or the part it drew
+    std::vector<TPixel> under(size_t(active) * DropFrameSize * DropFrameSize);
     const TConstPixelView copyView = copy.View();
     for (auto _ : state) {
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const TPixelRect& cell = cells[i];
-            if (saved) {
-                const TPixelView cellUnder{under.data() + i * DropFrameSize * DropFrameSize, cell.Width(),
-                                           cell.Height(), cell.Width()};
-                DrawPixels(TConstPixelView(frameView).Part(cell.Left, cell.Top, cell.Width(), cell.Height()), cellUnder,
-                           0, 0);
-                DrawPixels(cellUnder, frameView, cell.Left, cell.Top);
+        for (size_t i = restored.size(); i-- > 0;) {
+            const TPixelRect& r = restored[i];
+            if (how == TRestore::ScaledCopy)
+                DrawPixels(copyView.Part(r.Left, r.Top, r.Width(), r.Height()), frameView, r.Left, r.Top);
+            else if (how == TRestore::Maps)
+                background.Draw(r, frameView);
+            else
+                DrawPixels(
+                    TConstPixelView(under.data() + i * DropFrameSize * DropFrameSize, r.Width(), r.Height(), r.Width()),
+                    frameView, r.Left, r.Top);
+        }
+        restored.clear();
+        for (int i = 0; i < active; ++i) {
+            TDrop& drop = drops[size_t(i)];
+            const TPixelRect& drawn = sprites.Drawn[drop.Frame];
+            const TConstPixelView sprite =
+                sprites.Frames[drop.Frame].Part(drawn.Left, drawn.Top, drawn.Width(), drawn.Height());
+            const int x = drop.X + drawn.Left, y = drop.Y + drawn.Top;
+            if (how == TRestore::Saved) {
+                restored.push_back(DropPart(drop, drawn, width, height));
+                DrawMaskedKeepingUnder(sprite, sprites.Key, frameView, x, y,
+                                       under.data() + size_t(i) * DropFrameSize * DropFrameSize);
             } else {
-                DrawPixels(copyView.Part(cell.Left, cell.Top, cell.Width(), cell.Height()), frameView, cell.Left,
-                           cell.Top);
+                restored.push_back(DropCell(drop, width, height));
+                DrawMasked(sprite, sprites.Key, frameView, x, y);
             }
+            MoveDrop(drop, random, width, height);
         }
         benchmark::DoNotOptimize(frame.Pixels.data());
         benchmark::ClobberMemory();
@@ -144,12 +170,22 @@ void Restore(benchmark::State& state, bool saved)
 
 const std::array<std::array<int64_t, 2>, 3> Sizes = {{{1024, 768}, {1920, 1080}, {3840, 2160}}};
 
+// Figures of a shared machine vary from round to round: each is taken in
+// several rounds (interleaved with the others' when the run asks for it) and
+// the quickest round counts, the one that other work disturbed least.
+void Rounds(benchmark::internal::Benchmark* b)
+{
+    b->Repetitions(9)->ReportAggregatesOnly(true)->MinTime(0.1)->Unit(benchmark::kMicrosecond);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 void TickArguments(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"width", "height", "drops"});
     for (const auto& size : Sizes)
         for (int64_t drops : {1, 4, 32})
             b->Args({size[0], size[1], drops});
+    Rounds(b);
 }
 
 void MemcpyArguments(benchmark::internal::Benchmark* b)
@@ -157,11 +193,73 @@ void MemcpyArguments(benchmark::internal::Benchmark* b)
     b->ArgNames({"width", "height"});
     for (const auto& size : Sizes)
         b->Args({size[0], size[1]});
+    Rounds(b);
 }
 
-BENCHMARK(Memcpy)->Apply(MemcpyArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Tick)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Restore, from_a_scaled_copy, false)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Restore, saved_and_put_back, true)->Apply(TickArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy)->Apply(MemcpyArguments);
+BENCHMARK(Tick)->Apply(TickArguments);
+BENCHMARK_CAPTURE(Restore, from_a_scaled_copy, TRestore::ScaledCopy)->Apply(TickArguments);
+BENCHMARK_CAPTURE(Restore, from_the_maps, TRestore::Maps)->Apply(TickArguments);
+BENCHMARK_CAPTURE(Restore, saved_and_put_back, TRestore::Saved)->Apply(TickArguments);
+
+// The quickest round of each figure, in the order the figures are declared
+// whatever order the rounds ran in; then each restore against the copy from a
+// scaled background at the same size and count.
+class TQuickestReporter : public benchmark::ConsoleReporter {
+public:
+    TQuickestReporter() : ConsoleReporter(OO_Tabular) {} // plain text, for logs too
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (Run run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+                run.run_name.min_time.clear();
+                run.run_name.repetitions.clear();
+                FQuickest.push_back(run);
+            }
+    }
+
+    void Finalize() override
+    {
+        std::sort(FQuickest.begin(), FQuickest.end(), [](const Run& a, const Run& b) {
+            return std::pair(a.family_index, a.per_family_instance_index) <
+                   std::pair(b.family_index, b.per_family_instance_index);
+        });
+        ConsoleReporter::ReportRuns(FQuickest);
+        ConsoleReporter::Finalize();
+
+        std::map<std::string, double> times; // by name and arguments
+        for (const Run& run : FQuickest)
+            times[run.run_name.function_name + "|" + run.run_name.args] = run.GetAdjustedCPUTime();
+        const auto time = [&](const std::string& way, const std::string& arguments) {
+            const auto found = times.find("Restore/" + way + "|" + arguments);
+            return found == times.end() ? 0.0 : found->second;
+        };
+        std::printf("\nEach restore's CPU time against the copy from a scaled background's:\n%-34s %14s %19s\n", "",
+                    "from_the_maps", "saved_and_put_back");
+        for (const Run& run : FQuickest) {
+            const std::string& arguments = run.run_name.args;
+            const double before = time("from_a_scaled_copy", arguments);
+            if (run.run_name.function_name != "Restore/from_a_scaled_copy" || before <= 0)
+                continue;
+            std::printf("%-34s %14.2f %19.2f\n", arguments.c_str(), time("from_the_maps", arguments) / before,
+                        time("saved_and_put_back", arguments) / before);
+        }
+    }
+
+private:
+    std::vector<Run> FQuickest;
+};
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TQuickestReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
