@@ -74,7 +74,6 @@ void TDropComposer::Start(const TPlacedBackground& background, TPixelView frame)
 {
     background.Draw({0, 0, frame.Width, frame.Height}, frame);
     FDrawn.clear();
-    FCells.clear();
     FChanged.clear();
 }
 
@@ -90,10 +89,9 @@ std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDro
         DrawPixels(under, frame, part.Left, part.Top);
     }
 
-    // Last tick's cells become the old ones; both lists keep their memory.
-    std::swap(FCells, FPrevious);
+    // Last tick's parts become the old ones; both lists keep their memory.
+    std::swap(FDrawn, FPrevious);
     const std::vector<TPixelRect>& old = FPrevious;
-    FCells.clear();
     FDrawn.clear();
     FChanged.clear();
     size_t slot = 0; // the drop's place in the order of drawing, across kinds
@@ -101,9 +99,8 @@ std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDro
         const int active = std::min<int>(ActiveDrops(kind.Count, width, height), int(kind.Slots.size()));
         for (int s = 0; s < active; ++s, ++slot) {
             TDrop& drop = kind.Slots[size_t(s)];
-            const TPixelRect cell = DropCell(drop, width, height);
-            // Only the part of the sprite that is not the key is saved and
-            // drawn: most of a drop's cell is the key.
+            // Only the part of the sprite that is not the key is kept, drawn
+            // and reported: most of a drop's cell is the key.
             TPixelRect part;
             if (drop.Frame >= 0 && drop.Frame < DropFramesPerStrip) {
                 const TPixelRect& drawn = kind.Sprites.Drawn[drop.Frame];
@@ -118,20 +115,19 @@ std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDro
                 }
             }
             FDrawn.push_back(part);
-            FCells.push_back(cell);
             const TPixelRect before = slot < old.size() ? old[slot] : TPixelRect{};
-            if (!before.Empty() && !cell.Empty() && (Join(before, cell) || !Intersection(before, cell).Empty())) {
-                FChanged.push_back(Bounds(before, cell)); // a drop running down: one rectangle
+            if (!before.Empty() && !part.Empty() && (Join(before, part) || !Intersection(before, part).Empty())) {
+                FChanged.push_back(Bounds(before, part)); // a drop running down: one rectangle
             } else {
                 if (!before.Empty())
                     FChanged.push_back(before);
-                if (!cell.Empty())
-                    FChanged.push_back(cell);
+                if (!part.Empty())
+                    FChanged.push_back(part);
             }
             MoveDrop(drop, random, width, height);
         }
     }
-    // Cells that no drop draws any more (a smaller count) were restored above.
+    // Parts that no drop draws any more (a smaller count) were restored above.
     for (size_t s = slot; s < old.size(); ++s)
         if (!old[s].Empty())
             FChanged.push_back(old[s]);

@@ -40,20 +40,20 @@ public:
     // The frame becomes the background, which it must match in size, and no
     // drop counts as drawn: the state before the first tick.
     void Start(const TPlacedBackground& background, TPixelView frame);
-    // Only the cells that the drops cover are kept, the frame's size aside.
+    // Only the pixels that the drops cover are kept, the frame's size aside.
     TDropComposer();
 
     // One tick on the frame that Start or the previous tick left. Returns the
     // rectangles whose pixels may have changed, inside the frame: for each
-    // drop its old and new cell as one rectangle where they meet, two where
-    // it respawned elsewhere. Valid until the next call.
+    // drop the parts of its cell that its old and its new sprite cover (the
+    // bounds of their pixels that are not the key), as one rectangle where
+    // they meet, two where it respawned elsewhere. Valid until the next call.
     std::span<const TPixelRect> Tick(TPixelView frame, std::span<TDropKind> kinds, TRandom& random);
 
 private:
     std::vector<TPixelRect> FDrawn;    // the parts that the last tick drew, clipped to the frame
     std::vector<TPixel> FUnder;        // what each of them covered: room for a cell's pixels each
-    std::vector<TPixelRect> FCells;    // the cells of the drops that the last tick drew, clipped to the frame
-    std::vector<TPixelRect> FPrevious; // the cells of the tick before, while a tick runs
+    std::vector<TPixelRect> FPrevious; // the parts of the tick before, while a tick runs
     std::vector<TPixelRect> FChanged;  // what the last tick reports
 };
 

@@ -1,10 +1,11 @@
-// The tick that restores and redraws only the cells it must: after every tick
-// of long runs from fixed seeds, the frame is pixel for pixel the full
+// The tick that restores and redraws only the pixels it must: after every
+// tick of long runs from fixed seeds, the frame is pixel for pixel the full
 // composition (the background, then every active drop in slot order), the
-// drops moved exactly as the move rule says, and every cell that was or is
-// drawn lies inside a reported rectangle.
+// drops moved exactly as the move rule says, and every pixel that differs
+// from the frame before lies inside a reported rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -30,12 +31,6 @@ struct TRunCase {
 void PrintTo(const TRunCase& c, std::ostream* os)
 {
     *os << c.Size.Width << "x" << c.Size.Height << ", " << c.Count << " drops";
-}
-
-bool Contains(const TPixelRect& outer, const TPixelRect& inner)
-{
-    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-           inner.Bottom <= outer.Bottom;
 }
 
 bool Meet(const TPixelRect& a, const TPixelRect& b)
@@ -76,7 +71,8 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
     const TPlacedBackground placed = WholeBackground(backgroundView);
     composer.Start(placed, frameView);
     ASSERT_EQ(frame, background);
-    std::vector<TPixelRect> drawnBefore; // the cells of the previous tick
+    std::vector<TPixel> previous = background;   // the frame before the tick
+    std::vector<uint8_t> reported(frame.size()); // inside a rectangle that the tick reported
     for (int tick = 0; tick < size.Ticks; ++tick) {
         const std::array<TDrop, MaxDrops> before = slots;
         TRandom mover = random;
@@ -98,18 +94,19 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
         for (const TPixelRect& r : changed)
             ASSERT_TRUE(!r.Empty() && r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height)
                 << "a reported rectangle outside the frame after tick " << tick;
+        // With the reported rectangles copied over, the frame before must be the frame now.
+        for (const TPixelRect& r : changed)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                std::copy_n(frame.begin() + ptrdiff_t(y) * width + r.Left, r.Width(),
+                            previous.begin() + ptrdiff_t(y) * width + r.Left);
+        if (std::memcmp(frame.data(), previous.data(), frame.size() * sizeof(TPixel)) != 0) {
+            const ptrdiff_t i = std::mismatch(frame.begin(), frame.end(), previous.begin()).first - frame.begin();
+            FAIL() << "pixel " << i % width << "," << i / width << " changed unreported in tick " << tick;
+        }
+
         std::vector<TPixelRect> drawn;
         for (int s = 0; s < active; ++s)
             drawn.push_back(DropCell(before[size_t(s)], width, height));
-        for (const std::vector<TPixelRect>* cells : {&drawnBefore, &drawn})
-            for (const TPixelRect& cell : *cells) {
-                if (cell.Empty())
-                    continue;
-                bool covered = false;
-                for (const TPixelRect& r : changed)
-                    covered = covered || Contains(r, cell);
-                ASSERT_TRUE(covered) << "a cell drawn before or now is not reported after tick " << tick;
-            }
 
         for (int s = 0; s < active; ++s) {
             const TDrop& d = before[size_t(s)];
@@ -121,7 +118,6 @@ TEST_P(TickRun, EveryFrameIsTheFullCompositionAndEveryChangeIsReported)
             for (int t = s + 1; t < active; ++t)
                 seen.Overlaps += Meet(drawn[size_t(s)], drawn[size_t(t)]);
         }
-        drawnBefore = drawn;
     }
     ++runs;
 }
@@ -161,7 +157,19 @@ public:
 };
 testing::Environment* const coverageCheck = testing::AddGlobalTestEnvironment(new TCoverageCheck);
 
-TEST(Tick, AFallingDropReportsOneRectangleAndARespawnTwo)
+// The test strip's disc and ring in frame f: radius 8 + 4 f and two more.
+TPixelRect DrawnPart(int f)
+{
+    const int r = 8 + 4 * f;
+    return {31 - r, 31 - r, 34 + r, 34 + r};
+}
+
+TPixelRect At(const TPixelRect& r, int x, int y)
+{
+    return {r.Left + x, r.Top + y, r.Right + x, r.Bottom + y};
+}
+
+TEST(Tick, AFallingDropReportsWhatItsSpritesCoverAsOneRectangleAndARespawnAsTwo)
 {
     const int width = 200, height = 150;
     std::vector<TPixel> background(size_t(width * height), 0x00FF00), frame(background.size());
@@ -171,6 +179,8 @@ TEST(Tick, AFallingDropReportsOneRectangleAndARespawnTwo)
     std::array<TDrop, MaxDrops> slots{};
     slots[0] = {20, 30, 10, 0};
     TDropKind kind{FramesOfStrip(StripView(strip), StripKey), slots, 1};
+    for (int f = 0; f < DropFramesPerStrip; ++f)
+        ASSERT_EQ(kind.Sprites.Drawn[f], DrawnPart(f)) << "frame " << f;
     TRandom random;
     random.Seed(1);
     TDropComposer composer;
@@ -178,17 +188,20 @@ TEST(Tick, AFallingDropReportsOneRectangleAndARespawnTwo)
     composer.Start(placed, frameView);
 
     auto changed = composer.Tick(frameView, std::span(&kind, 1), random);
-    EXPECT_EQ(std::vector<TPixelRect>(changed.begin(), changed.end()), (std::vector<TPixelRect>{{20, 30, 84, 94}}));
-    changed = composer.Tick(frameView, std::span(&kind, 1), random);
-    EXPECT_EQ(std::vector<TPixelRect>(changed.begin(), changed.end()), (std::vector<TPixelRect>{{20, 30, 84, 104}}));
+    EXPECT_EQ(std::vector<TPixelRect>(changed.begin(), changed.end()),
+              (std::vector<TPixelRect>{At(DrawnPart(0), 20, 30)}));
+    changed = composer.Tick(frameView, std::span(&kind, 1), random); // frame 1, 10 lower: the bounds of both
+    EXPECT_EQ(std::vector<TPixelRect>(changed.begin(), changed.end()),
+              (std::vector<TPixelRect>{{20 + 19, 30 + 23, 20 + 46, 40 + 46}}));
 
-    slots[0].Y = 145; // drawn at 145, then past the bottom: a new place
+    slots[0].Y = 125, slots[0].Speed = 30; // drawn at 125 in frame 2, cut by the bottom, then a new place
     composer.Tick(frameView, std::span(&kind, 1), random);
     const TDrop respawned = slots[0];
+    ASSERT_EQ(respawned.Frame, 0);
     changed = composer.Tick(frameView, std::span(&kind, 1), random);
     ASSERT_EQ(changed.size(), 2u);
-    EXPECT_EQ(changed[0], (TPixelRect{20, 145, 84, 150}));
-    EXPECT_EQ(changed[1], DropCell(respawned, width, height));
+    EXPECT_EQ(changed[0], (TPixelRect{20 + 15, 125 + 15, 20 + 50, 150}));
+    EXPECT_EQ(changed[1], DropPart(respawned, DrawnPart(0), width, height));
 }
 
 } // namespace
