@@ -68,8 +68,6 @@ TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key)
     return frames;
 }
 
-TDropComposer::TDropComposer() : FUnder(CellPixels * size_t(MaxDrops) * SpriteKindCount) {}
-
 void TDropComposer::Start(const TPlacedBackground& background, TPixelView frame)
 {
     background.Draw({0, 0, frame.Width, frame.Height}, frame);
@@ -80,6 +78,9 @@ void TDropComposer::Start(const TPlacedBackground& background, TPixelView frame)
 std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDropKind> kinds, TRandom& random)
 {
     const int width = frame.Width, height = frame.Height;
+    // Room for what each slot's drop may cover, made once for the kinds given.
+    if (const size_t room = kinds.size() * size_t(MaxDrops) * CellPixels; FUnder.size() < room)
+        FUnder.resize(room);
     // Only the parts drawn last time differ from the background: with what
     // they covered put back, the last drawn first, the frame is the clean
     // background again.

@@ -40,8 +40,6 @@ public:
     // The frame becomes the background, which it must match in size, and no
     // drop counts as drawn: the state before the first tick.
     void Start(const TPlacedBackground& background, TPixelView frame);
-    // Only the pixels that the drops cover are kept, the frame's size aside.
-    TDropComposer();
 
     // One tick on the frame that Start or the previous tick left. Returns the
     // rectangles whose pixels may have changed, inside the frame: for each

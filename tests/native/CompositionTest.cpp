@@ -204,4 +204,43 @@ TEST(Tick, AFallingDropReportsWhatItsSpritesCoverAsOneRectangleAndARespawnAsTwo)
     EXPECT_EQ(changed[1], DropPart(respawned, DrawnPart(0), width, height));
 }
 
+// Kinds are drawn one after another, each in slot order, however many there are.
+TEST(Tick, KindsOverKindsAreTheFullCompositionOfOneOverTheOther)
+{
+    const int width = 320, height = 240;
+    std::vector<TPixel> background(size_t(width * height));
+    for (size_t i = 0; i < background.size(); ++i)
+        background[i] = TPixel(i * 2654435761u) & 0xFFFFFF;
+    std::vector<TPixel> frame(background.size());
+    const TConstPixelView backgroundView(background.data(), width, height, width);
+    const TPixelView frameView{frame.data(), width, height, width};
+    const std::vector<TPixel> strip = MakeStrip();
+    TRandom random;
+    random.Seed(7);
+    std::array<std::array<TDrop, MaxDrops>, 3> slots;
+    std::vector<TDropKind> kinds;
+    for (auto& kindSlots : slots) {
+        SeedDrops(random, kindSlots, width, height);
+        kinds.push_back({FramesOfStrip(StripView(strip), StripKey), kindSlots, MaxDrops});
+    }
+    const int active = ActiveDrops(MaxDrops, width, height);
+    ASSERT_GT(active, 0);
+    TDropComposer composer;
+    const TPlacedBackground placed = WholeBackground(backgroundView);
+    composer.Start(placed, frameView);
+    std::vector<TPixel> expected, under;
+    for (int tick = 0; tick < 60; ++tick) {
+        const auto before = slots;
+        composer.Tick(frameView, kinds, random);
+        expected = background;
+        for (const auto& kindSlots : before) {
+            under.swap(expected);
+            FullComposition(TConstPixelView(under.data(), width, height, width), StripView(strip), StripKey, kindSlots,
+                            active, expected);
+        }
+        ASSERT_TRUE(std::memcmp(frame.data(), expected.data(), frame.size() * sizeof(TPixel)) == 0)
+            << "the frame differs from the kinds composed in turn after tick " << tick;
+    }
+}
+
 } // namespace
