@@ -95,3 +95,27 @@ stop_xvfb() {
     xvfb_pid=""
     return 0
 }
+
+# process_stamp PID: the process's id and its start time (clock ticks after
+# boot). An id alone names another process once its own has ended, after a
+# crash or a restart; the two together name only the one.
+process_stamp() {
+    local stat fields
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    # After "PID (COMMAND) " (a command may hold spaces and parentheses), the
+    # start time is the 20th field.
+    read -r -a fields <<<"${stat##*) }"
+    echo "$1 ${fields[19]}"
+}
+# kill_stamped FILE: ends the process whose stamp FILE holds if it still is
+# that process, then removes FILE.
+kill_stamped() {
+    local pid="" stamp
+    [ -f "$1" ] || return 0
+    read -r pid _ <"$1" || true
+    stamp=$(cat "$1")
+    if [ -n "$pid" ] && [ "$(process_stamp "$pid")" = "$stamp" ]; then
+        kill "$pid" 2>/dev/null || true
+    fi
+    rm -f "$1"
+}
