@@ -3,8 +3,10 @@
 # make format-check - every tracked *.cpp and *.h as the checked-in .clang-format lays it out
 # make build - build both .scr files, the X11 display mode (build/dist/linux/portena) and the web page
 #              (build/dist/web/index.html, one self-contained file, with its preview and wallpaper files)
-# make install-linux PREFIX=... - only the display mode's packages, then install it, its settings file and
-#              manual page (default /usr, where xscreensaver-settings looks); make uninstall-linux removes them
+# make linux - only the display mode's packages, then the display mode alone (build/dist/linux/portena)
+# make install-linux PREFIX=... - install what make linux built (it builds nothing: run it as root after
+#              make linux), the settings file and manual page (default /usr, where xscreensaver-settings
+#              looks); make uninstall-linux removes them
 # make deb   - only the display mode's packages and Debian's packaging tools, then
 #              build/dist/portena_VERSION_ARCH.deb, its Debian package (tools/build-deb)
 # make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me), ポルテナ-VERSION-web.zip (the
@@ -19,15 +21,20 @@ JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web install-linux uninstall-linux deb
+.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb
 
 setup:
 	@tools/install-packages
 
-build/native/CMakeCache.txt: | setup
-	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build/win%/CMakeCache.txt: | setup
-	cmake -S . -B build/win$* -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win$*) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win$*
+# The native tree tests the web tree's page, and the 32-bit tree's installer
+# carries the 64-bit tree's module: each is told where that other tree is.
+build/native/CMakeCache.txt: build/web/CMakeCache.txt | setup
+	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_WEB_TREE=$(CURDIR)/build/web
+build/win64/CMakeCache.txt: | setup
+	cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win64
+build/win32/CMakeCache.txt: build/win64/CMakeCache.txt | setup
+	cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win32) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win32 \
+	    -DPORTENA_WIN64_TREE=$(CURDIR)/build/win64
 
 # The display mode as it is installed: its own tree, without sanitizers or
 # tests, which needs only the Linux packages.
@@ -58,11 +65,18 @@ build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt build/linux/CMakeCa
 	$(emscripten_env) cmake --build build/web -j$(JOBS)
 	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr build/dist/linux/portena build/dist/web/index.html
 
+linux: build/linux/CMakeCache.txt
+	cmake --build build/linux -j$(JOBS) --target portena
+
 # /usr: the only place where xscreensaver-settings looks for settings files.
+# Installing builds nothing, so that root writes nothing into the checkout.
 PREFIX ?= /usr
 linux_files := libexec/xscreensaver/portena share/xscreensaver/config/portena.xml share/man/man6/portena.6
-install-linux: build/linux/CMakeCache.txt
-	cmake --build build/linux -j$(JOBS) --target portena
+linux_built := build/dist/linux/portena build/linux/linux/portena.6
+install-linux:
+	@for file in $(linux_built); do \
+	    [ -f $$file ] || { echo "install-linux: $$file is not built: run make linux first (as yourself)" >&2; exit 1; }; \
+	done
 	install -D -m 755 build/dist/linux/portena $(DESTDIR)$(PREFIX)/libexec/xscreensaver/portena
 	install -D -m 644 linux/portena.xml $(DESTDIR)$(PREFIX)/share/xscreensaver/config/portena.xml
 	install -D -m 644 build/linux/linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6

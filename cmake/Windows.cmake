@@ -2,7 +2,7 @@
 # run under Wine. WINDOWS_BITS comes from the toolchain file.
 enable_language(RC)
 
-set(PORTENA_DIST_DIR "${CMAKE_BINARY_DIR}/../dist/win${WINDOWS_BITS}" CACHE PATH "Where the .scr goes")
+set(PORTENA_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH "Where the .scr goes")
 set(PORTENA_WINE_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH "This tree's Wine prefix and session files")
 
 # Text a person sees goes through the wide APIs; Windows Vista is the oldest
@@ -70,17 +70,30 @@ add_test(NAME module_check_rules COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-m
 
 # The installer is a 32-bit program that carries both trees' modules: its
 # tests belong to this tree, its run under Wine among the tests labelled wine.
-# tools/build-installer, the one way it is built, makes it before them (and
-# says so where the 64-bit tree's module is not built yet). Each run under
-# Wine makes a fresh prefix on a display of its own.
+# The 64-bit module comes from the 64-bit tree named by PORTENA_WIN64_TREE:
+# a test brings that tree's module up to date first, and the module's place
+# is read from that tree's cache. tools/build-installer, the one way the
+# installer is built, makes it before its tests. Each run under Wine makes a
+# fresh prefix on a display of its own.
 set(build_installer ${CMAKE_SOURCE_DIR}/tools/build-installer)
 set(installer_test ${CMAKE_SOURCE_DIR}/tests/installer/installer-test)
 if(WINDOWS_BITS EQUAL 32)
+    set(PORTENA_WIN64_TREE "" CACHE PATH "The 64-bit tree whose module the installer carries")
     set(PORTENA_SETUP "${CMAKE_BINARY_DIR}/installer/ポルテナ-${PROJECT_VERSION}-setup.exe")
-    set(saver64 "${PORTENA_DIST_DIR}/../win64/ポルテナ.scr")
+    if(EXISTS "${PORTENA_WIN64_TREE}/CMakeCache.txt")
+        load_cache("${PORTENA_WIN64_TREE}" READ_WITH_PREFIX win64_ PORTENA_DIST_DIR)
+        set(saver64 "${win64_PORTENA_DIST_DIR}/ポルテナ.scr")
+        add_test(NAME win64_module_build COMMAND ${CMAKE_COMMAND} --build ${PORTENA_WIN64_TREE} --target saver)
+    else()
+        set(saver64 "${CMAKE_BINARY_DIR}/no-win64-tree/ポルテナ.scr")
+        add_test(NAME win64_module_build COMMAND sh -c "echo 'win64_module_build: no 64-bit tree: configure this \
+tree with -DPORTENA_WIN64_TREE=DIR, a configured 64-bit tree (make tree-win32 does)' >&2; exit 1")
+    endif()
+    set_tests_properties(win64_module_build PROPERTIES FIXTURES_SETUP win64_module TIMEOUT 600)
     add_test(NAME installer_build COMMAND ${build_installer} ${PORTENA_SETUP} $<TARGET_FILE:saver> ${saver64}
         ${PORTENA_PICTURES_DIR}/portena.ico)
-    set_tests_properties(installer_build PROPERTIES FIXTURES_SETUP installer TIMEOUT 300)
+    set_tests_properties(installer_build PROPERTIES FIXTURES_REQUIRED win64_module FIXTURES_SETUP installer
+        TIMEOUT 300)
     add_test(NAME setup_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module ${PORTENA_SETUP} setup $<TARGET_FILE:saver>)
     add_test(NAME installer_in_64bit_prefix COMMAND ${installer_test} 64 ${PORTENA_SETUP} ${saver64}
         ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION})
