@@ -86,8 +86,8 @@ if(WINDOWS_BITS EQUAL 32)
         add_test(NAME win64_module_build COMMAND ${CMAKE_COMMAND} --build ${PORTENA_WIN64_TREE} --target saver)
     else()
         set(saver64 "${CMAKE_BINARY_DIR}/no-win64-tree/ポルテナ.scr")
-        add_test(NAME win64_module_build COMMAND sh -c "echo 'win64_module_build: no 64-bit tree: configure this \
-tree with -DPORTENA_WIN64_TREE=DIR, a configured 64-bit tree (make tree-win32 does)' >&2; exit 1")
+        add_failing_test(win64_module_build "no 64-bit tree: configure this tree with -DPORTENA_WIN64_TREE=DIR, \
+a configured 64-bit tree (make tree-win32 does)")
     endif()
     set_tests_properties(win64_module_build PROPERTIES FIXTURES_SETUP win64_module TIMEOUT 600)
     add_test(NAME installer_build COMMAND ${build_installer} ${PORTENA_SETUP} $<TARGET_FILE:saver> ${saver64}
