@@ -1,6 +1,9 @@
 #include "saver/DisplayState.h"
 
+#include <cstddef>
 #include <cstring>
+
+#include "classlib/win32/MessageMemory.h"
 
 namespace {
 
@@ -29,10 +32,13 @@ TPowerNotifyHandle RegisterForDisplayState(HWND window)
 
 bool ReadDisplayState(WPARAM wParam, LPARAM lParam, TDisplayState& state)
 {
-    if (wParam != PBT_POWERSETTINGCHANGE || !lParam)
+    // A posted copy from another program points anywhere: only our own memory is read.
+    constexpr size_t size = offsetof(POWERBROADCAST_SETTING, Data) + sizeof(DWORD);
+    if (wParam != PBT_POWERSETTINGCHANGE)
         return false;
-    const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam);
-    if (!(Same(setting->PowerSetting, ConsoleDisplayState) || Same(setting->PowerSetting, MonitorPowerOn)) ||
+    const auto* setting = static_cast<const POWERBROADCAST_SETTING*>(ReadableMessageData(lParam, size));
+    if (!setting ||
+        !(Same(setting->PowerSetting, ConsoleDisplayState) || Same(setting->PowerSetting, MonitorPowerOn)) ||
         setting->DataLength < sizeof(DWORD))
         return false;
     DWORD value;

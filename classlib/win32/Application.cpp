@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "DisplayScale.h"
 #include "EventGuard.h"
 #include "Form.h"
 #include "Wide.h"
@@ -186,6 +187,10 @@ void TApplication::ProcessMessages()
 
 void TApplication::ProcessMessage(MSG& message)
 {
+    // Windows sends a change of scale and never posts it: a posted one is
+    // another program's, and its lParam points nowhere of ours.
+    if (message.message == DpiChangedMessage)
+        message.lParam = 0;
     bool handled = false;
     if (OnMessage)
         GuardEvent(this, [&] { OnMessage(message, handled); });

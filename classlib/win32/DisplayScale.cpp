@@ -21,12 +21,17 @@ HMODULE Shcore()
     return library.Get();
 }
 
+// The user's setting reaches programs unchecked (LogPixels, a number of any size).
+int Bounded(long long pixelsPerInch)
+{
+    return IsPixelsPerInch(pixelsPerInch) ? static_cast<int>(pixelsPerInch) : DefaultPixelsPerInch;
+}
+
 // The system's scale: a monitor's where there is no scale per monitor.
 int ScreenPixelsPerInch()
 {
     TWindowDC screen(nullptr);
-    const int pixelsPerInch = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
-    return pixelsPerInch > 0 ? pixelsPerInch : DefaultPixelsPerInch;
+    return Bounded(screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0);
 }
 
 int PixelsPerInchOf(HMONITOR monitor)
@@ -35,7 +40,7 @@ int PixelsPerInchOf(HMONITOR monitor)
     UINT x = 0, y = 0;
     if (const auto getDpi = SystemFunction<TGetDpiForMonitor>(Shcore(), "GetDpiForMonitor");
         getDpi && monitor && SUCCEEDED(getDpi(monitor, EffectiveDpi, &x, &y)) && y > 0)
-        return static_cast<int>(y);
+        return Bounded(y);
     return ScreenPixelsPerInch();
 }
 } // namespace
@@ -68,7 +73,7 @@ int WindowPixelsPerInch(HWND window)
     using TGetDpiForWindow = UINT(WINAPI*)(HWND);
     if (const auto getDpi = SystemFunction<TGetDpiForWindow>(User32(), "GetDpiForWindow"))
         if (const UINT pixelsPerInch = getDpi(window))
-            return static_cast<int>(pixelsPerInch);
+            return Bounded(pixelsPerInch);
     return PixelsPerInchOf(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 

@@ -7,6 +7,15 @@
 
 // The density of a layout's pixels, and what a process unaware of scales sees.
 constexpr int DefaultPixelsPerInch = 96;
+// The scales that Windows offers run from 50 % to 1000 %. Outside them a
+// value is nobody's scale (a broken setting, or a message made up by
+// another program) and laying a window out at it would lose the window.
+constexpr int LowestPixelsPerInch = 48;
+constexpr int HighestPixelsPerInch = 960;
+inline bool IsPixelsPerInch(long long value)
+{
+    return value >= LowestPixelsPerInch && value <= HighestPixelsPerInch;
+}
 
 // WM_DPICHANGED, from Windows 8.1: a window of a process aware of each
 // monitor's scale went to another scale. wParam: the new pixels per inch
@@ -19,9 +28,10 @@ constexpr UINT DpiChangedMessage = 0x02E0;
 // already set (by a manifest, or by Wine) stays.
 void BecomeDpiAware();
 
-// The scale of the monitor nearest to a point of the screen.
+// The scale of the monitor nearest to a point of the screen; the scale that a
+// window is drawn at. Either is 96 where the system gives a value that is no
+// scale.
 int MonitorPixelsPerInch(POINT point);
-// The scale that a window is drawn at.
 int WindowPixelsPerInch(HWND window);
 // The window rectangle around a client rectangle, with the borders of that
 // scale; 0 for the system's.

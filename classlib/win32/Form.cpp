@@ -1,11 +1,14 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "Application.h"
 #include "DisplayScale.h"
 #include "EventGuard.h"
 #include "LayoutReader.h"
+#include "MessageMemory.h"
 #include "Wide.h"
 
 TCustomForm::TCustomForm(TComponent* Owner, std::string_view layoutName, const TPublishedMethods& methods)
@@ -139,16 +142,57 @@ void TCustomForm::SizeToClient(int pixelsPerInch)
         FHeight = rect.bottom - rect.top;
 }
 
+namespace {
+// The place that Windows suggests with a change of scale, when it can be
+// Windows' own: the system sends the message in the window's own thread
+// (from a drag's move loop, or as the thread takes its messages after the
+// display's scale changed) with a rectangle in this process. Another
+// thread's or program's message, or a posted one (the message loop takes its
+// lParam away), names nothing that we may read; nor does a rectangle that
+// is empty, lies on no monitor, or is far from the size that the new scale
+// gives.
+std::optional<RECT> SuggestedPlace(LPARAM lParam, int width, int height)
+{
+    if (InSendMessageEx(nullptr) & ISMEX_SEND)
+        return std::nullopt;
+    const auto* suggested = static_cast<const RECT*>(ReadableMessageData(lParam, sizeof(RECT)));
+    if (!suggested)
+        return std::nullopt;
+    const RECT place = *suggested;
+    const long long placeWidth = (long long)place.right - place.left, placeHeight = (long long)place.bottom - place.top;
+    const auto about = [](long long value, int expected) { return value > 0 && std::llabs(value - expected) <= expected / 4; };
+    if (!about(placeWidth, width) || !about(placeHeight, height) || !MonitorFromRect(&place, MONITOR_DEFAULTTONULL))
+        return std::nullopt;
+    return place;
+}
+} // namespace
+
 // The window went to a monitor of another scale (or the scale changed): a
 // form with a density takes the new one, and the place and size that
-// Windows suggests, which keep it under the mouse while it is dragged.
+// Windows suggests, which keep it under the mouse while it is dragged. A
+// form without one is in the display's pixels and has nothing to change. A
+// scale that is no scale changes nothing; without a suggestion that can be
+// trusted the form grows or shrinks about its centre.
 void TCustomForm::DpiChanged(TMessage& message)
 {
-    ScaleTo(HIWORD(message.WParam));
-    const RECT& suggested = *reinterpret_cast<const RECT*>(message.LParam);
-    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     message.Result = 0;
+    const int pixelsPerInch = HIWORD(message.WParam);
+    if (!FPixelsPerInch || !HandleAllocated() || LOWORD(message.WParam) != pixelsPerInch ||
+        !IsPixelsPerInch(pixelsPerInch))
+        return;
+    RECT before{};
+    GetWindowRect(Handle(), &before);
+    FWidth = MulDiv(before.right - before.left, pixelsPerInch, FPixelsPerInch);
+    FHeight = MulDiv(before.bottom - before.top, pixelsPerInch, FPixelsPerInch);
+    ScaleTo(pixelsPerInch);
+    SizeToClient(pixelsPerInch); // exactly, where the layout gives the client's size
+    const int centreX = before.left + (before.right - before.left) / 2;
+    const int centreY = before.top + (before.bottom - before.top) / 2;
+    const int left = centreX - FWidth / 2, top = centreY - FHeight / 2;
+    const RECT place =
+        SuggestedPlace(message.LParam, FWidth, FHeight).value_or(RECT{left, top, left + FWidth, top + FHeight});
+    SetWindowPos(Handle(), nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int TCustomForm::ClientWidth()

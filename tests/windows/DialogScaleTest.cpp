@@ -197,3 +197,95 @@ TEST_F(DialogScale, AnotherScaleTakesTheSuggestedRectangleLaysTheDialogOutAgainA
 }
 
 } // namespace
+
+namespace {
+
+// Scale messages that the system never sends: made up by another program,
+// posted, or with a rectangle that points nowhere or places the dialog
+// nowhere. The dialog lives through each; it keeps its layout, or takes a
+// valid scale about its centre, and stays on a monitor; Enter on OK still
+// stores the count.
+enum class TRectangle { None, Unmapped, Absurd, Suggested };
+constexpr WPARAM TheOtherScale = ~WPARAM(0); // a valid scale other than the session's, in both words
+struct THostileScaleCase {
+    const char* Name;
+    bool Posted;
+    WPARAM WParam;
+    TRectangle Rectangle;
+};
+
+void PrintTo(const THostileScaleCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class HostileScaleMessage : public DialogScale, public testing::WithParamInterface<THostileScaleCase> {};
+
+TEST_P(HostileScaleMessage, LeavesTheDialogWholeOnScreenAndWorking)
+{
+    const THostileScaleCase& c = GetParam();
+    const int start = SessionPixelsPerInch();
+    Open();
+    const int other = start == 144 ? 192 : 144;
+    const bool valid = c.WParam == TheOtherScale;
+    const WPARAM wParam = valid ? MAKEWPARAM(other, other) : c.WParam;
+    const int expected = valid ? other : start;
+    RECT before{};
+    GetWindowRect(Form2->Handle(), &before);
+
+    // An address of this process where nothing is mapped, as another
+    // process's pointer is here.
+    void* unmapped = VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS);
+    ASSERT_NE(unmapped, nullptr);
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(Form2->Handle(), GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(Form2->Handle(), GWL_EXSTYLE));
+    RECT expectedSize = WindowRectForClient(
+        {0, 0, Scaled(Design.Client.cx, expected), Scaled(Design.Client.cy, expected)}, style, exStyle, expected);
+    RECT suggested = expectedSize;
+    OffsetRect(&suggested, 40 - suggested.left, 30 - suggested.top);
+    RECT absurd{32767, 0, 32883, 27};
+    const LPARAM lParam = c.Rectangle == TRectangle::Unmapped    ? reinterpret_cast<LPARAM>(unmapped)
+                          : c.Rectangle == TRectangle::Absurd    ? reinterpret_cast<LPARAM>(&absurd)
+                          : c.Rectangle == TRectangle::Suggested ? reinterpret_cast<LPARAM>(&suggested)
+                                                                 : 0;
+    if (c.Posted)
+        PostMessageW(Form2->Handle(), DpiChangedMessage, wParam, lParam);
+    else
+        SendMessageW(Form2->Handle(), DpiChangedMessage, wParam, lParam);
+    for (int round = 0; round < 10; ++round) { // the posted one taken, and whatever it caused
+        Application->ProcessMessages();
+        Sleep(10);
+    }
+    VirtualFree(unmapped, 0, MEM_RELEASE);
+
+    ASSERT_FALSE(Application->Terminated());
+    EXPECT_EQ(Form2->PixelsPerInch(), expected);
+    ExpectLaidOutFor(expected, Design);
+    RECT placed{};
+    GetWindowRect(Form2->Handle(), &placed);
+    EXPECT_EQ(placed.right - placed.left, expectedSize.right - expectedSize.left);
+    EXPECT_EQ(placed.bottom - placed.top, expectedSize.bottom - expectedSize.top);
+    EXPECT_NEAR((placed.left + placed.right) / 2, (before.left + before.right) / 2, 1) << "not about its centre";
+    EXPECT_NEAR((placed.top + placed.bottom) / 2, (before.top + before.bottom) / 2, 1) << "not about its centre";
+    EXPECT_NE(MonitorFromRect(&placed, MONITOR_DEFAULTTONULL), nullptr);
+    Press(VK_RETURN);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(Stored(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileScaleMessage,
+    testing::Values(THostileScaleCase{"PostedWithoutRectangle", true, TheOtherScale, TRectangle::None},
+                    THostileScaleCase{"PostedWithARealRectangle", true, TheOtherScale, TRectangle::Suggested},
+                    THostileScaleCase{"SentWithoutRectangle", false, TheOtherScale, TRectangle::None},
+                    THostileScaleCase{"SentWithAnUnmappedAddress", false, TheOtherScale, TRectangle::Unmapped},
+                    THostileScaleCase{"SentWithARectangleOffScreen", false, TheOtherScale, TRectangle::Absurd},
+                    THostileScaleCase{"ScaleZero", false, 0, TRectangle::Suggested},
+                    THostileScaleCase{"ScaleOneInTheLowWord", false, 1, TRectangle::Suggested},
+                    THostileScaleCase{"ScaleInTheLowWordOnly", false, 65535, TRectangle::Suggested},
+                    THostileScaleCase{"ScaleInTheHighWordOnly", false, 0xFFFF0000u, TRectangle::Suggested},
+                    THostileScaleCase{"UnequalWords", false, MAKEWPARAM(96, 144), TRectangle::Suggested},
+                    THostileScaleCase{"AScaleOfNoMonitor", false, MAKEWPARAM(4000, 4000), TRectangle::Suggested}),
+    [](const testing::TestParamInfo<THostileScaleCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
