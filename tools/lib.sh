@@ -17,6 +17,10 @@ wine_loader() {
     esac
 }
 
+# The Wine DLLs that tests do without: no Mono or Gecko to install, and no
+# menu entries or file types written into the user's desktop folders.
+wine_dll_overrides="mscoree,mshtml=;winemenubuilder.exe=d"
+
 # pe_bits FILE: 32 or 64, the width of a Windows program, from its PE header.
 pe_bits() {
     local header machine
