@@ -160,7 +160,9 @@ std::optional<RECT> SuggestedPlace(LPARAM lParam, int width, int height)
         return std::nullopt;
     const RECT place = *suggested;
     const long long placeWidth = (long long)place.right - place.left, placeHeight = (long long)place.bottom - place.top;
-    const auto about = [](long long value, int expected) { return value > 0 && std::llabs(value - expected) <= expected / 4; };
+    const auto about = [](long long value, int expected) {
+        return value > 0 && std::llabs(value - expected) <= expected / 4;
+    };
     if (!about(placeWidth, width) || !about(placeHeight, height) || !MonitorFromRect(&place, MONITOR_DEFAULTTONULL))
         return std::nullopt;
     return place;
