@@ -1,5 +1,6 @@
 #include "saver/Unit1.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "classlib/portable/Exception.h"
@@ -43,10 +44,12 @@ TForm1::TForm1(TComponent* Owner)
         for (int k = 0; k < SpriteKindCount; ++k)
             FKinds[k].Count = TSettingsStore::ReadCount(SpriteKindNames[k]);
     } else {
+        // Nobody sees more of a host than the screens show: a frame of any
+        // host's size could take gigabytes and seconds to build.
         RECT host{};
         GetWindowRect(HostWindow, &host);
-        SetWidth(host.right - host.left);
-        SetHeight(host.bottom - host.top);
+        SetWidth(std::clamp<long long>((long long)host.right - host.left, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN)));
+        SetHeight(std::clamp<long long>((long long)host.bottom - host.top, 0, GetSystemMetrics(SM_CYVIRTUALSCREEN)));
         FMonitors = {TPixelRect{0, 0, Width(), Height()}}; // the host's window is the preview's only screen
         for (int k = 0; k < SpriteKindCount; ++k)
             FKinds[k].Count = PreviewCount;
@@ -131,9 +134,15 @@ void TForm1::DisplayStateChanged(TDisplayState state)
     if (on == Timer1->Enabled())
         return;
     Timer1->SetEnabled(on);
-    if (on) {
-        // The frame as it was left, at once; the ticks go on from it.
-        Invalidate();
+    if (!on)
+        return;
+    // The frame as it was left, at once; the ticks go on from it. However
+    // many changes come, the window is painted at once no more than once
+    // between ticks; after that the system paints it when the messages are
+    // taken.
+    Invalidate();
+    if (!FPaintedSinceTick) {
+        FPaintedSinceTick = true;
         Update();
     }
 }
@@ -171,6 +180,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
 // and moved on, and only what changed shown at once.
 void TForm1::Timer1Timer(TObject*)
 {
+    FPaintedSinceTick = false;
     Image1->RepaintParts(FScene->Tick(FBuffer->MutableView()));
     Update();
 }

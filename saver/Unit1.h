@@ -73,6 +73,7 @@ private:
     TSpriteKind FKinds[SpriteKindCount];
     std::optional<TDropScene> FScene;        // the picture placed on the monitors, the drops and their tick
     TPowerNotifyHandle FDisplayNotification; // a full-screen run's, for the display's state
+    bool FPaintedSinceTick = false;          // the display came back and the whole frame was painted
 };
 
 extern TForm1* Form1;

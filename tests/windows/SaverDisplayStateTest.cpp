@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -99,6 +101,67 @@ TEST_P(DisplayState, AKeyWhileTheDisplayIsOffEndsTheRun)
     SendMessageW(Form1->Handle(), WM_KEYDOWN, 'A', 0);
     Application->ProcessMessages();
     EXPECT_TRUE(Application->Terminated());
+}
+
+// A flood of changes, posted as a program that wants the run to stall would
+// post them: the window is painted whole no more than once between ticks, so
+// the frame soon moves on after the last one, and a key amid them ends the
+// run soon.
+class DisplayStateFlood : public DisplayState {
+protected:
+    struct TSetting {
+        POWERBROADCAST_SETTING Header;
+        DWORD More; // Data holds one byte of the four
+    };
+    static TSetting Setting(DWORD state)
+    {
+        TSetting setting{};
+        setting.Header.PowerSetting = ConsoleDisplayState;
+        setting.Header.DataLength = sizeof(DWORD);
+        std::memcpy(setting.Header.Data, &state, sizeof state);
+        return setting;
+    }
+    void PostChanges(int pairs)
+    {
+        for (int i = 0; i < pairs; ++i) {
+            PostMessageW(Form1->Handle(), WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&Off));
+            PostMessageW(Form1->Handle(), WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&On));
+        }
+    }
+    // Runs the loop until done holds; the time it took, or nothing after 10 s.
+    static std::optional<std::chrono::milliseconds> TimeUntil(const std::function<bool()>& done)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > 10s)
+                return std::nullopt;
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(1ms);
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    }
+    const TSetting Off = Setting(DisplayOff), On = Setting(DisplayOn);
+};
+
+TEST_F(DisplayStateFlood, TheFrameMovesSoonAfterTenThousandChanges)
+{
+    StartFullScreen();
+    PostChanges(5000);
+    const TDrop before = Form1->Drop(0, 0);
+    const auto moved = TimeUntil([&] { return !SameDrop(Form1->Drop(0, 0), before); });
+    ASSERT_TRUE(moved) << "the drops never moved again";
+    EXPECT_LT(moved->count(), 1000) << "ms until the drops moved again after the flood was posted";
+}
+
+TEST_F(DisplayStateFlood, AKeyAmidTheChangesEndsTheRunSoon)
+{
+    StartFullScreen();
+    PostChanges(2500);
+    PostMessageW(Form1->Handle(), WM_KEYDOWN, 'A', 0);
+    PostChanges(2500);
+    const auto ended = TimeUntil([] { return Application->Terminated(); });
+    ASSERT_TRUE(ended) << "the key did not end the run";
+    EXPECT_LT(ended->count(), 2000) << "ms until the run ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DisplayState,
