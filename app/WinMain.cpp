@@ -72,9 +72,43 @@ bool ClaimPreview()
 // (which nobody could read once the host is gone).
 constexpr UINT HostWatchMilliseconds = 100;
 
+// The host as the preview found it. A window's number is given again once
+// the window is gone, perhaps to another program's window: the host is the
+// window of the thread and process recorded at the start, whose handles,
+// held open, keep their numbers from being given to anyone else.
+struct THost {
+    DWORD ThreadId = 0;
+    DWORD ProcessId = 0;
+    TKernelHandle Thread;
+    TKernelHandle Process;
+} Host;
+
+bool FindHost()
+{
+    DWORD processId = 0;
+    const DWORD threadId = GetWindowThreadProcessId(HostWindow, &processId);
+    if (!threadId)
+        return false;
+    Host = {threadId, processId, TKernelHandle(OpenThread(SYNCHRONIZE, FALSE, threadId)),
+            TKernelHandle(OpenProcess(SYNCHRONIZE, FALSE, processId))};
+    return true;
+}
+
+bool Ended(const TKernelHandle& handle)
+{
+    return handle && WaitForSingleObject(handle.Get(), 0) != WAIT_TIMEOUT;
+}
+
+bool HostStillThere()
+{
+    DWORD processId = 0;
+    return IsWindow(HostWindow) && GetWindowThreadProcessId(HostWindow, &processId) == Host.ThreadId &&
+           processId == Host.ProcessId && !Ended(Host.Thread) && !Ended(Host.Process);
+}
+
 void CALLBACK WatchHost(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!IsWindow(HostWindow))
+    if (!HostStillThere())
         ExitProcess(0);
 }
 
@@ -105,7 +139,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         case smPreview:
             // A host that is not a window leaves the preview nowhere to draw,
             // and nobody to read an error box: end quietly.
-            if (!IsWindow(HostWindow))
+            if (!FindHost())
                 return 0;
             SetTimer(nullptr, 0, HostWatchMilliseconds, WatchHost);
             ShowWindow(HostWindow, SW_SHOW);

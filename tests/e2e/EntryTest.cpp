@@ -189,10 +189,14 @@ TEST(Preview, StartsBesideRunningFullScreenAndSettingsRuns)
 }
 
 // The host's process ends without destroying its window first: it crashed
-// (ExitProcess, destroying nothing) or was killed.
+// (ExitProcess, destroying nothing) or was killed; or it was killed and a
+// window of another process took the number that the preview was given
+// (its low 16 bits, which name any window in that slot).
 struct THostEndCase {
     const char* Name;
     const char* Mode; // for preview_host
+    bool NumberTaken;
+    DWORD WithinMilliseconds;
 };
 
 void PrintTo(const THostEndCase& c, std::ostream* os)
@@ -227,12 +231,25 @@ TEST_P(PreviewOfAHostThatEnds, EndsWithinThreeSecondsAndTheNextPreviewStarts)
         }
     } endAtScopeExit{previewProcess.Get()};
 
-    if (std::string(GetParam().Mode) == "wait") {
+    if (std::string(GetParam().Mode) != "exit") {
         const TKernelHandle hostProcess(OpenProcess(PROCESS_TERMINATE, FALSE, host.Id()));
         ASSERT_TRUE(hostProcess && TerminateProcess(hostProcess.Get(), 9));
     }
     ASSERT_TRUE(host.WaitForExit());
-    ASSERT_EQ(WaitForSingleObject(previewProcess.Get(), 3000), WAIT_OBJECT_0) << "the preview outlived its host";
+    std::vector<TWindowHandle> taken; // windows of this process, made until one has the host's number
+    if (GetParam().NumberTaken) {
+        const auto number = reinterpret_cast<UINT_PTR>(hostWindow->Handle) & 0xFFFF;
+        for (int i = 0; i < 20000; ++i) {
+            taken.emplace_back(CreateWindowExW(0, L"STATIC", L"a stranger", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                               GetModuleHandleW(nullptr), nullptr));
+            if ((reinterpret_cast<UINT_PTR>(taken.back().Get()) & 0xFFFF) == number)
+                break;
+        }
+        ASSERT_EQ(reinterpret_cast<UINT_PTR>(taken.back().Get()) & 0xFFFF, number)
+            << "no window took the host's number";
+    }
+    ASSERT_EQ(WaitForSingleObject(previewProcess.Get(), GetParam().WithinMilliseconds), WAIT_OBJECT_0)
+        << "the preview outlived its host";
     DWORD code = 1;
     GetExitCodeProcess(previewProcess.Get(), &code);
     EXPECT_EQ(code, 0u);
@@ -244,7 +261,9 @@ TEST_P(PreviewOfAHostThatEnds, EndsWithinThreeSecondsAndTheNextPreviewStarts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, PreviewOfAHostThatEnds,
-                         testing::Values(THostEndCase{"ExitProcess", "exit"}, THostEndCase{"Killed", "wait"}),
+                         testing::Values(THostEndCase{"ExitProcess", "exit", false, 3000},
+                                         THostEndCase{"Killed", "wait", false, 3000},
+                                         THostEndCase{"KilledAndItsNumberTaken", "wait16", true, 1000}),
                          [](const testing::TestParamInfo<THostEndCase>& info) { return info.param.Name; });
 
 // A window that stands in for the foreground window the system would hand

@@ -2,7 +2,9 @@
 // system's settings are. Its window gets the preview of SAVER (/p) as a child;
 // then with MODE exit the process ends at once with ExitProcess, destroying
 // nothing (as a crash would leave it), and with MODE wait it waits to be
-// killed. Exit code 2 when the preview never showed.
+// killed. MODE wait16 is wait with the window's number in its low 16 bits
+// only, which Windows takes for the window as well. Exit code 2 when the
+// preview never showed.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -45,7 +47,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     HWND window =
         CreateWindowExW(0, windowClass.lpszClassName, L"preview host process", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                         40, 40, 152, 112, nullptr, nullptr, instance, nullptr);
-    std::wstring commandLine = L"\"" + saver + L"\" /p " + std::to_wstring(reinterpret_cast<UINT_PTR>(window));
+    const UINT_PTR number = reinterpret_cast<UINT_PTR>(window);
+    std::wstring commandLine =
+        L"\"" + saver + L"\" /p " + std::to_wstring(mode == L"wait16" ? number & 0xFFFF : number);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
