@@ -84,8 +84,10 @@
       if (window.innerWidth !== viewport[0] || window.innerHeight !== viewport[1])
         resize();
     });
+    // Anything but a whole number, as a number or text, keeps the count.
     const setCount = (value) => {
-      const count = whole(String(value), -(2 ** 31), 2 ** 31 - 1);
+      const count = typeof value === "number" || typeof value === "string" ?
+        whole(String(value), -(2 ** 31), 2 ** 31 - 1) : null;
       if (count !== null)
         start(count);
     };
@@ -94,10 +96,11 @@
       if (name === "count")
         setCount(value);
     };
-    // Wallpaper Engine hands over the changed user properties.
+    // Wallpaper Engine hands over the changed user properties, count among
+    // them or not.
     window.wallpaperPropertyListener = {
       applyUserProperties: (properties) => {
-        if (properties.count)
+        if (properties && properties.count)
           setCount(properties.count.value);
       },
     };

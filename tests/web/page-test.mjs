@@ -2,8 +2,9 @@
 // one browser for every check: its held frames beside the native core's
 // (ORACLE, web_expected_frame), its canvas in CSS pixels and within its cap at
 // a huge viewport, its drop count from the address and from the wallpaper
-// programs' listeners, no tick while hidden, no request beyond its own file,
-// and its messages without WebAssembly and without memory for a frame.
+// programs' listeners (which shrug off malformed properties), no tick while
+// hidden, no request beyond its own file, and its messages without WebAssembly
+// and without memory for a frame.
 // PORTENA_CHROMIUM names another browser than /usr/bin/chromium.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -178,6 +179,10 @@ const canvasDigest = (page) => page.evaluate(() => {
 const ticksPast = (page, n) =>
     waitFor(page, `more than ${n} ticks`, (m) => window.portena.ticks > m || window.portena.held, n);
 
+// Wallpaper Engine's properties that carry no count, as the page's source of
+// the listener's argument: each keeps the count.
+const malformedProperties = ['null', '', 'undefined', '{count: null}', '{count: {}}', "{count: {value: 'x'}}",
+    '{count: {value: Object.create(null)}}'];
 
 const cases = [
     ['the frame held at 640x400 is the core\'s', () => withPage(held32, at640, async (page) => {
@@ -260,6 +265,25 @@ const cases = [
             await waitFor(page, 'ticking at 640x400', () => !window.portena.failed && window.portena.ticks > 2 &&
                 document.getElementById('no-memory').hidden);
         }, { refusableGrowth: true })],
+    [`Wallpaper Engine's listener keeps the count for (${malformedProperties.join('), (')})`, () =>
+        withPage(held32, at640, async (page) => {
+            await waitHeld(page, 32, [640, 400]);
+            const wrong = [];
+            for (const argument of malformedProperties) {
+                const thrown = await page.evaluate(`(() => {
+                    try {
+                        window.wallpaperPropertyListener.applyUserProperties(${argument});
+                        return null;
+                    } catch (error) {
+                        return String(error);
+                    }
+                })()`);
+                const s = await state(page);
+                if (thrown || s.count !== 32 || !s.held)
+                    wrong.push(`(${argument}): ${thrown || `count ${s.count}, held ${s.held}`}`);
+            }
+            if (wrong.length) throw new Error(wrong.join('; '));
+        })],
     ['no tick while the window is minimized (hidden), ticks again once it is back', () =>
         withPage(`seed=${seed}&count=4`, at640, async (page) => {
             await waitFor(page, 'ticking', () => window.portena.ticks >= 3);
