@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,25 @@
 #include "saver/EmbeddedPictures.h"
 
 namespace {
+
+// The largest frame the page draws; the page enlarges it to a larger window.
+// No side above 4096, which every browser's canvas and GPU texture takes, and
+// no more pixels than a 3840 x 2160 display: the biggest common screen stays
+// sharp, a tick costs what it costs there, and the two frames (33 MB each)
+// stay far below the 2 GB that the engine's memory can grow to.
+constexpr int MaxCanvasSide = 4096;
+constexpr int MaxCanvasPixels = 3840 * 2160;
+
+// The frames come from malloc, which says null when memory cannot grow: the
+// engine has no exceptions, so operator new would abort the whole page.
+struct TFree {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using TMallocated = std::unique_ptr<T[], TFree>;
+template <typename T> TMallocated<T> Allocate(size_t count)
+{
+    return TMallocated<T>(static_cast<T*>(std::malloc(count * sizeof(T))));
+}
 
 // The canvas takes bytes R, G, B, A; the core composes 0x00RRGGBB.
 uint32_t CanvasPixel(TPixel pixel)
@@ -29,23 +49,38 @@ public:
 
     int Count() const { return FCount; }
 
-    void Resize(int width, int height)
+    // False, with no frame, where the size is above the cap or memory runs out.
+    bool Resize(int width, int height)
     {
         // The old frames go first: never two of each in memory.
         FFrame = {};
         FCanvas = {};
-        FFrame.resize(size_t(width) * size_t(height));
-        FCanvas.resize(FFrame.size());
+        FWidth = FHeight = 0;
+        FChanged.clear();
+        if (width < 1 || height < 1 || width > MaxCanvasSide || height > MaxCanvasSide ||
+            int64_t(width) * height > MaxCanvasPixels)
+            return false;
+        const size_t pixels = size_t(width) * size_t(height);
+        FFrame = Allocate<TPixel>(pixels);
+        FCanvas = Allocate<uint32_t>(pixels);
+        if (!FFrame || !FCanvas) {
+            FFrame = {};
+            FCanvas = {};
+            return false;
+        }
         FWidth = width;
         FHeight = height;
         FScene.Resize(View());
         FChanged.assign({0, 0, width, height});
         ToCanvas({0, 0, width, height});
+        return true;
     }
 
     int Tick()
     {
         FChanged.clear();
+        if (!FFrame)
+            return 0;
         for (const TPixelRect& r : FScene.Tick(View())) {
             ToCanvas(r);
             FChanged.insert(FChanged.end(), {r.Left, r.Top, r.Width(), r.Height()});
@@ -53,26 +88,26 @@ public:
         return int(FChanged.size() / 4);
     }
 
-    const uint32_t* Canvas() const { return FCanvas.data(); }
+    const uint32_t* Canvas() const { return FCanvas.get(); }
     const int32_t* Changed() const { return FChanged.data(); }
 
 private:
-    TPixelView View() { return {FFrame.data(), FWidth, FHeight, FWidth}; }
+    TPixelView View() { return {FFrame.get(), FWidth, FHeight, FWidth}; }
 
     void ToCanvas(const TPixelRect& r)
     {
         for (int y = r.Top; y < r.Bottom; ++y) {
             const size_t row = size_t(y) * size_t(FWidth);
-            std::transform(FFrame.begin() + ptrdiff_t(row) + r.Left, FFrame.begin() + ptrdiff_t(row) + r.Right,
-                           FCanvas.begin() + ptrdiff_t(row) + r.Left, CanvasPixel);
+            std::transform(&FFrame[row + size_t(r.Left)], &FFrame[row + size_t(r.Right)],
+                           &FCanvas[row + size_t(r.Left)], CanvasPixel);
         }
     }
 
     const TEmbeddedPictures FPictures = DecodeEmbeddedPictures();
     const int FCount;
     TDropScene FScene;
-    std::vector<TPixel> FFrame;
-    std::vector<uint32_t> FCanvas;
+    TMallocated<TPixel> FFrame;
+    TMallocated<uint32_t> FCanvas;
     std::vector<int32_t> FChanged; // left, top, width, height of each changed rectangle
     int FWidth = 0, FHeight = 0;
 };
@@ -96,6 +131,14 @@ EMSCRIPTEN_KEEPALIVE int portena_tick_milliseconds()
 {
     return TickMilliseconds;
 }
+EMSCRIPTEN_KEEPALIVE int portena_max_canvas_side()
+{
+    return MaxCanvasSide;
+}
+EMSCRIPTEN_KEEPALIVE int portena_max_canvas_pixels()
+{
+    return MaxCanvasPixels;
+}
 
 // A new scene of count drops (clamped to 1..MaxDrops); returns the count.
 // The frame exists once portena_resize gives it a size.
@@ -106,10 +149,12 @@ EMSCRIPTEN_KEEPALIVE int portena_start(int count, uint32_t seed)
     return scene->Count();
 }
 
-// The picture scaled to the new size, the drops reseeded: the whole frame changed.
-EMSCRIPTEN_KEEPALIVE void portena_resize(int width, int height)
+// The picture scaled to the new size, the drops reseeded: the whole frame
+// changed. Returns 0, keeping no frame, for a size above the cap or where
+// memory cannot grow for it; ticks then change nothing.
+EMSCRIPTEN_KEEPALIVE int portena_resize(int width, int height)
 {
-    scene->Resize(std::max(width, 1), std::max(height, 1));
+    return scene->Resize(width, height) ? 1 : 0;
 }
 
 // One tick; returns how many rectangles changed.

@@ -1,7 +1,8 @@
-// The page's front: sizes the canvas to the viewport, schedules ten ticks a
-// second, hands the changed rectangles to the canvas, and takes the count
-// from the address and from the wallpaper programs. The drawing is the
-// WebAssembly scene's (createPortena, the engine).
+// The page's front: sizes the canvas to the viewport (within the engine's
+// cap, enlarged by CSS above it), schedules ten ticks a second, hands the
+// changed rectangles to the canvas, and takes the count from the address and
+// from the wallpaper programs. The drawing is the WebAssembly scene's
+// (createPortena, the engine).
 "use strict";
 (() => {
   const canvas = document.getElementById("portena");
@@ -11,7 +12,8 @@
   const whole = (text, low, high) =>
     text !== null && /^-?\d+$/.test(text) ? Math.min(Math.max(Number(text), low), high) : null;
 
-  const state = { ready: false, width: 0, height: 0, count: 0, ticks: 0, held: false, seed: 0 };
+  // width and height: the canvas's pixels; failed: the engine had no memory for them.
+  const state = { ready: false, width: 0, height: 0, count: 0, ticks: 0, held: false, seed: 0, failed: false };
   window.portena = state;
 
   if (typeof WebAssembly !== "object" || typeof createPortena !== "function") {
@@ -26,6 +28,9 @@
     state.seed = seed !== null ? seed : crypto.getRandomValues(new Uint32Array(1))[0];
     const context = canvas.getContext("2d");
     let image = null; // the engine's canvas pixels, seen through its memory
+    let viewport = null; // the window's size that the canvas was made for
+    const maxSide = engine._portena_max_canvas_side();
+    const maxPixels = engine._portena_max_canvas_pixels();
 
     // Hands the rectangles that the last resize or tick changed to the canvas.
     const present = (rectangles) => {
@@ -39,16 +44,27 @@
         context.putImageData(image, 0, 0, changed[i], changed[i + 1], changed[i + 2], changed[i + 3]);
     };
 
+    // The viewport's size, scaled down into the engine's cap with its shape kept.
+    const canvasSize = (width, height) => {
+      const scale = Math.min(1, maxSide / width, maxSide / height, Math.sqrt(maxPixels / (width * height)));
+      const w = Math.max(1, Math.floor(width * scale));
+      return [w, Math.max(1, Math.min(Math.floor(height * scale), Math.floor(maxPixels / w)))];
+    };
+
     const resize = () => {
-      state.width = Math.max(1, window.innerWidth);
-      state.height = Math.max(1, window.innerHeight);
-      canvas.width = state.width;
+      viewport = [window.innerWidth, window.innerHeight];
+      [state.width, state.height] = canvasSize(Math.max(1, viewport[0]), Math.max(1, viewport[1]));
+      canvas.width = state.width; // also clears it: no old frame stays behind a failure
       canvas.height = state.height;
-      engine._portena_resize(state.width, state.height);
+      // Enlarged by a factor such as 1.33, pixelated drops would show uneven pixels.
+      canvas.style.imageRendering = state.width < viewport[0] ? "auto" : "";
       image = null;
       state.ticks = 0;
       state.held = false;
-      present(1);
+      state.failed = !engine._portena_resize(state.width, state.height);
+      document.getElementById("no-memory").hidden = !state.failed;
+      if (!state.failed)
+        present(1);
     };
 
     const start = (count) => {
@@ -57,7 +73,7 @@
     };
 
     const tick = () => {
-      if (document.hidden || state.held)
+      if (document.hidden || state.held || state.failed)
         return;
       present(engine._portena_tick());
       state.ticks += 1;
@@ -65,11 +81,13 @@
     };
 
     window.addEventListener("resize", () => {
-      if (window.innerWidth !== state.width || window.innerHeight !== state.height)
+      if (window.innerWidth !== viewport[0] || window.innerHeight !== viewport[1])
         resize();
     });
+    // Anything but a whole number, as a number or text, keeps the count.
     const setCount = (value) => {
-      const count = whole(String(value), -(2 ** 31), 2 ** 31 - 1);
+      const count = typeof value === "number" || typeof value === "string" ?
+        whole(String(value), -(2 ** 31), 2 ** 31 - 1) : null;
       if (count !== null)
         start(count);
     };
@@ -78,10 +96,11 @@
       if (name === "count")
         setCount(value);
     };
-    // Wallpaper Engine hands over the changed user properties.
+    // Wallpaper Engine hands over the changed user properties, count among
+    // them or not.
     window.wallpaperPropertyListener = {
       applyUserProperties: (properties) => {
-        if (properties.count)
+        if (properties && properties.count)
           setCount(properties.count.value);
       },
     };

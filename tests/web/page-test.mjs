@@ -1,8 +1,10 @@
 // node page-test.mjs PAGE ORACLE: the web page in Debian's chromium, headless,
 // one browser for every check: its held frames beside the native core's
-// (ORACLE, web_expected_frame), its canvas in CSS pixels, its drop count from
-// the address and from the wallpaper programs' listeners, no tick while hidden,
-// no request beyond its own file, and its message without WebAssembly.
+// (ORACLE, web_expected_frame), its canvas in CSS pixels and within its cap at
+// a huge viewport, its drop count from the address and from the wallpaper
+// programs' listeners (which shrug off malformed properties), no tick while
+// hidden, no request beyond its own file, and its messages without WebAssembly
+// and without memory for a frame.
 // PORTENA_CHROMIUM names another browser than /usr/bin/chromium.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -116,7 +118,7 @@ let own = 0; // the page's own, which shows that the interception ran
 const errors = []; // uncaught errors of the pages that have WebAssembly
 let browser;
 
-async function openPage(query, viewport, { withoutWebAssembly = false } = {}) {
+async function openPage(query, viewport, { withoutWebAssembly = false, refusableGrowth = false } = {}) {
     const page = await browser.newPage();
     page.setDefaultTimeout(15000);
     await page.setRequestInterception(true);
@@ -132,6 +134,17 @@ async function openPage(query, viewport, { withoutWebAssembly = false } = {}) {
         });
     } else {
         page.on('pageerror', (error) => errors.push(`${query}: ${error.message}`));
+    }
+    // A browser out of memory, once window.refuseGrowth is set: the engine's
+    // memory no longer grows.
+    if (refusableGrowth) {
+        await page.evaluateOnNewDocument(() => {
+            const grow = WebAssembly.Memory.prototype.grow;
+            WebAssembly.Memory.prototype.grow = function (pages) {
+                if (window.refuseGrowth) throw new RangeError('the test refuses to grow the memory');
+                return grow.call(this, pages);
+            };
+        });
     }
     await page.setViewport({ deviceScaleFactor: 1, ...viewport });
     await page.goto(`${pageUrl}?${query}`);
@@ -151,6 +164,25 @@ async function withPage(query, viewport, check, options) {
 
 const at640 = { width: 640, height: 400 };
 const held32 = `seed=${seed}&count=32&ticks=${ticks}`;
+// The largest square canvas within the cap of 3840 x 2160 pixels.
+const capSide = Math.sqrt(3840 * 2160);
+
+// A digest of the canvas's pixels, read in the page.
+const canvasDigest = (page) => page.evaluate(() => {
+    const canvas = document.getElementById('portena');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const words = new Uint32Array(data.buffer);
+    let hash = 2166136261;
+    for (let i = 0; i < words.length; i++) hash = Math.imul(hash ^ words[i], 16777619);
+    return hash >>> 0;
+});
+const ticksPast = (page, n) =>
+    waitFor(page, `more than ${n} ticks`, (m) => window.portena.ticks > m || window.portena.held, n);
+
+// Wallpaper Engine's properties that carry no count, as the page's source of
+// the listener's argument: each keeps the count.
+const malformedProperties = ['null', '', 'undefined', '{count: null}', '{count: {}}', "{count: {value: 'x'}}",
+    '{count: {value: Object.create(null)}}'];
 
 const cases = [
     ['the frame held at 640x400 is the core\'s', () => withPage(held32, at640, async (page) => {
@@ -197,6 +229,61 @@ const cases = [
             await waitHeld(page, count, [640, 400]);
             await checkFrame(page, count, [[640, 400]]);
         })]),
+    [`at 16384x16384 the canvas is ${capSide}x${capSide}, enlarged to the viewport, and shows the core's frame, ` +
+        'ticking', () => withPage(held32, { width: 16384, height: 16384 }, async (page) => {
+            const first = await canvasDigest(page);
+            await ticksPast(page, (await state(page)).ticks + 2);
+            if (await canvasDigest(page) === first) throw new Error('the canvas did not change over 3 ticks');
+            const box = await page.evaluate(() => {
+                const r = document.getElementById('portena').getBoundingClientRect();
+                return { width: r.width, height: r.height };
+            });
+            if (box.width !== 16384 || box.height !== 16384)
+                throw new Error(`the canvas's box is ${box.width}x${box.height}, not the viewport`);
+            await waitHeld(page, 32, [capSide, capSide]);
+            await checkFrame(page, 32, [[capSide, capSide]]);
+        })],
+    ['without memory for a frame, #no-memory says so on a clear canvas; a frame that fits draws again', () =>
+        withPage(`seed=${seed}&count=4`, at640, async (page) => {
+            await page.evaluate(() => {
+                window.refuseGrowth = true;
+            });
+            await page.setViewport({ width: 3840, height: 2160, deviceScaleFactor: 1 });
+            await waitFor(page, 'failed at 3840x2160', () => window.portena.failed && window.portena.width === 3840);
+            const seen = await page.evaluate(() => {
+                const canvas = document.getElementById('portena');
+                const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+                const message = document.getElementById('no-memory');
+                return { visible: !message.hidden && message.getBoundingClientRect().width > 0,
+                    text: message.textContent, clear: data.every((byte) => byte === 0), ticks: window.portena.ticks };
+            });
+            if (!seen.visible || !seen.text.includes('memory') || !/[\u3040-\u30ff\u4e00-\u9fff]/.test(seen.text))
+                throw new Error(`no visible #no-memory in Japanese and English: ${JSON.stringify(seen.text)}`);
+            if (!seen.clear) throw new Error('the canvas is not clear');
+            if (seen.ticks !== 0) throw new Error(`${seen.ticks} ticks ran without a frame`);
+            await page.setViewport(at640);
+            await waitFor(page, 'ticking at 640x400', () => !window.portena.failed && window.portena.ticks > 2 &&
+                document.getElementById('no-memory').hidden);
+        }, { refusableGrowth: true })],
+    [`Wallpaper Engine's listener keeps the count for (${malformedProperties.join('), (')})`, () =>
+        withPage(held32, at640, async (page) => {
+            await waitHeld(page, 32, [640, 400]);
+            const wrong = [];
+            for (const argument of malformedProperties) {
+                const thrown = await page.evaluate(`(() => {
+                    try {
+                        window.wallpaperPropertyListener.applyUserProperties(${argument});
+                        return null;
+                    } catch (error) {
+                        return String(error);
+                    }
+                })()`);
+                const s = await state(page);
+                if (thrown || s.count !== 32 || !s.held)
+                    wrong.push(`(${argument}): ${thrown || `count ${s.count}, held ${s.held}`}`);
+            }
+            if (wrong.length) throw new Error(wrong.join('; '));
+        })],
     ['no tick while the window is minimized (hidden), ticks again once it is back', () =>
         withPage(`seed=${seed}&count=4`, at640, async (page) => {
             await waitFor(page, 'ticking', () => window.portena.ticks >= 3);
