@@ -11,6 +11,7 @@
 namespace {
 
 const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+constexpr UINT ScaleChangedMessage = 0x02E0; // WM_DPICHANGED
 const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
 
 // The whole screen's pixels, as the X server shows them.
@@ -125,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(
         TInputCase{"one pixel right", [](HWND) { SetCursorPos(TFullScreenRun::Rest.x + 1, TFullScreenRun::Rest.y); }},
         TInputCase{"one pixel down", [](HWND) { SetCursorPos(TFullScreenRun::Rest.x, TFullScreenRun::Rest.y + 1); }}),
     [](const testing::TestParamInfo<TInputCase>& info) { return "case" + std::to_string(info.index); });
+
+// A change of scale, sent or posted by another program: the run is in the
+// display's pixels whatever the scale, so it keeps covering the screen and
+// ticking, and a key still ends it.
+TEST(FullScreenRun, ScaleMessagesFromAnotherProgramChangeNothing)
+{
+    TFullScreenRun run;
+    const RECT before = DescribeWindow(run.Window).WindowRect;
+    RECT suggestion{100, 100, 300, 250}; // in this process's memory
+    for (const WPARAM wParam : {WPARAM(MAKEWPARAM(144, 144)), WPARAM(0), WPARAM(1), WPARAM(65535), WPARAM(0xFFFF0000)})
+        for (const LPARAM lParam : {LPARAM(0), reinterpret_cast<LPARAM>(&suggestion)}) {
+            SendMessageW(run.Window, ScaleChangedMessage, wParam, lParam);
+            PostMessageW(run.Window, ScaleChangedMessage, wParam, lParam);
+        }
+    PumpMessagesFor(300ms);
+    ASSERT_TRUE(run.Process().Running());
+    const RECT after = DescribeWindow(run.Window).WindowRect;
+    EXPECT_TRUE(EqualRect(&after, &before)) << "the run no longer covers the screen";
+    const auto first = Screen();
+    PumpMessagesFor(250ms);
+    EXPECT_GT(Differences(first, Screen()), 0u) << "the drops stopped";
+    Press(VK_SHIFT);
+    EXPECT_EQ(run.Process().WaitForExit(), 0u);
+}
 
 TEST(FullScreenRun, AMouseEventAtTheRecordedPositionDoesNotEndIt)
 {

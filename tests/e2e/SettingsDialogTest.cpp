@@ -108,6 +108,44 @@ TEST_F(SettingsMode, EnterOnAFirstRunStoresTheDefaultAndEndsWithZero)
     EXPECT_EQ(Stored(), 4);
 }
 
+// Changes of scale sent or posted by another program: a scale that is none
+// changes nothing, a valid one lays the dialog out again about its centre
+// (the rectangle named in another process is never read), and Enter on OK
+// still stores the count.
+TEST_F(SettingsMode, ScaleMessagesFromAnotherProgramLeaveTheDialogWhole)
+{
+    constexpr UINT ScaleChangedMessage = 0x02E0; // WM_DPICHANGED
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
+    const TWindowInfo dialog = StartDialog(saver);
+    RECT suggestion{32767, 0, 32883, 27}; // in this process's memory
+    for (const WPARAM wParam : {WPARAM(0), WPARAM(1), WPARAM(65535), WPARAM(0xFFFF0000)})
+        for (const LPARAM lParam : {LPARAM(0), reinterpret_cast<LPARAM>(&suggestion)}) {
+            SendMessageW(dialog.Handle, ScaleChangedMessage, wParam, lParam);
+            PostMessageW(dialog.Handle, ScaleChangedMessage, wParam, lParam);
+        }
+    PumpMessagesFor(300ms);
+    ASSERT_TRUE(saver.Running());
+    const TWindowInfo unchanged = DescribeWindow(dialog.Handle);
+    EXPECT_TRUE(EqualRect(&unchanged.WindowRect, &dialog.WindowRect)) << "a scale that is none moved the dialog";
+
+    const int start = SessionPixelsPerInch(), other = start == 144 ? 192 : 144;
+    SendMessageW(dialog.Handle, ScaleChangedMessage, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggestion));
+    PumpMessagesFor(300ms);
+    const TWindowInfo scaled = DescribeWindow(dialog.Handle);
+    // Within the borders and caption, which Wine keeps at the system's size.
+    const int width = MulDiv(dialog.ClientRect.right, other, start);
+    const int height = MulDiv(dialog.ClientRect.bottom, other, start);
+    EXPECT_NEAR(scaled.ClientRect.right, width, width / 20);
+    EXPECT_NEAR(scaled.ClientRect.bottom, height, height / 20);
+    EXPECT_NE(MonitorFromRect(&scaled.WindowRect, MONITOR_DEFAULTTONULL), nullptr);
+    const auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    EXPECT_NEAR(centre(scaled.WindowRect).x, centre(dialog.WindowRect).x, 1) << "not about its centre";
+    EXPECT_NEAR(centre(scaled.WindowRect).y, centre(dialog.WindowRect).y, 1) << "not about its centre";
+    Press(VK_RETURN);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+    EXPECT_EQ(Stored(), 4);
+}
+
 TEST_F(SettingsMode, TheSliderMovedAndOkPressedByKeyboardStoresTheNewCount)
 {
     Store(10);

@@ -328,6 +328,8 @@ try {
         headless: true,
         // Nothing leaves the machine whatever the page asks for.
         args: ['--no-sandbox', '--disable-gpu', '--host-resolver-rules=MAP * ~NOTFOUND'],
+        // Nor is anything left in the user's folders (crash reports, caches).
+        env: { ...process.env, HOME: scratch, XDG_CONFIG_HOME: scratch, XDG_CACHE_HOME: scratch },
     });
     console.log(`web_page: ${pageUrl} in ${await browser.version()}`);
     for (const [i, [name, check]] of cases.entries()) {
