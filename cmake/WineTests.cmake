@@ -9,10 +9,13 @@ set(wine_tools ${CMAKE_SOURCE_DIR}/tools)
 # 1024 x 768 monitor, for nearly every test), wine_dual (two monitors side by
 # side, 1024 x 768 primary and 800 x 600 right of it, tops aligned) and, for
 # each of PORTENA_SCALES, wine_dpiN (one 1920 x 1080 monitor at N pixels per
-# inch, for what depends on the display's scale).
+# inch, for what depends on the display's scale); for each of
+# PORTENA_BROKEN_SCALES, a user's setting that is no scale, wine_dpiN on one
+# 1024 x 768 monitor.
 set(PORTENA_WINE_DUAL_DIR "${CMAKE_BINARY_DIR}/wine-dual" CACHE PATH "This tree's two-monitor Wine prefix and session")
 set(PORTENA_DUAL_MONITORS "1024x768+0+0 800x600+1024+0")
 set(PORTENA_SCALES 120 144 192)
+set(PORTENA_BROKEN_SCALES 1 100000 4294967295)
 
 function(add_wine_session fixture wine_dir)
     set_property(GLOBAL PROPERTY portena_wine_dir_${fixture} ${wine_dir})
@@ -26,6 +29,9 @@ add_wine_session(wine ${PORTENA_WINE_DIR})
 add_wine_session(wine_dual ${PORTENA_WINE_DUAL_DIR} "PORTENA_MONITORS=${PORTENA_DUAL_MONITORS}")
 foreach(dpi ${PORTENA_SCALES})
     add_wine_session(wine_dpi${dpi} "${CMAKE_BINARY_DIR}/wine-dpi${dpi}" PORTENA_SCREEN=1920x1080 PORTENA_DPI=${dpi})
+endforeach()
+foreach(dpi ${PORTENA_BROKEN_SCALES})
+    add_wine_session(wine_dpi${dpi} "${CMAKE_BINARY_DIR}/wine-dpi${dpi}" PORTENA_DPI=${dpi})
 endforeach()
 
 # add_wine_test(NAME target [ARGS args...] [DESKTOP] [SESSION fixture] [ENV vars...])

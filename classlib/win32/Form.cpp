@@ -476,6 +476,18 @@ void TCustomForm::WndProc(TMessage& Message)
     case DpiChangedMessage:
         DpiChanged(Message);
         return;
+    case WM_GETMINMAXINFO:
+        // The system's smallest window follows its own metrics, which a
+        // scale setting that is none makes enormous (Wine takes LogPixels as
+        // it stands): a form with a density is no larger than its layout.
+        TWinControl::WndProc(Message);
+        if (auto* limits =
+                static_cast<MINMAXINFO*>(const_cast<void*>(ReadableMessageData(Message.LParam, sizeof(MINMAXINFO))));
+            limits && FPixelsPerInch) {
+            limits->ptMinTrackSize.x = std::min<LONG>(limits->ptMinTrackSize.x, FWidth);
+            limits->ptMinTrackSize.y = std::min<LONG>(limits->ptMinTrackSize.y, FHeight);
+        }
+        return;
     case WM_DESTROY:
         // Our own destruction detaches the window first, so this is Windows
         // destroying it (a preview's host went away): the main form is gone,

@@ -205,6 +205,37 @@ TLayoutObject DesignedDialog()
     return ParseLayout(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "TFORM2");
 }
 
+// The user's scale setting reaches programs as it stands, of any size: one
+// that is no scale leaves the dialog as designed, at 96, on screen and
+// working. (Wine draws the caption and borders at such a setting as it
+// stands, so only the window's outer size is the dialog's to keep.)
+TEST_F(SettingsMode, ASettingThatIsNoScaleLaysTheDialogOutAsAt96)
+{
+    int setting = 0;
+    {
+        const TWindowDC screen(nullptr);
+        setting = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    }
+    const int pixelsPerInch = setting >= 48 && setting <= 960 ? setting : 96;
+    const TLayoutObject design = DesignedDialog();
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
+    const TWindowInfo dialog = StartDialog(saver);
+    ASSERT_TRUE(dialog.Handle) << "at a setting of " << setting;
+    const int width = Scaled(LayoutInteger(design, "ClientWidth"), pixelsPerInch);
+    const int height = Scaled(LayoutInteger(design, "ClientHeight"), pixelsPerInch);
+    const RECT& outer = dialog.WindowRect;
+    EXPECT_GE(outer.right - outer.left, width);
+    EXPECT_LE(outer.right - outer.left, width + 40) << "wider than its layout";
+    EXPECT_GE(outer.bottom - outer.top, height);
+    EXPECT_LE(outer.bottom - outer.top, height + 80) << "taller than its layout";
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, inside{};
+    EXPECT_TRUE(IntersectRect(&inside, &screen, &dialog.WindowRect) && EqualRect(&inside, &dialog.WindowRect))
+        << "the dialog is not wholly on the screen";
+    Press(VK_RETURN);
+    EXPECT_EQ(saver.WaitForExit(), 0u);
+    EXPECT_EQ(Stored(), 4);
+}
+
 // The designed rectangles of the dialog's windows at the display's scale, in
 // the dialog's client area; each edge within a pixel of rounding. (The labels
 // have no window; the in-process tests measure them.)
