@@ -190,6 +190,8 @@ Window TDisplayMode::OpenWindow()
     TakeXErrors();
     if (!XGetWindowAttributes(FDisplay, window, &attributes) || TakeXErrors().Count > 0)
         throw Exception("there is no window " + Hex(window));
+    if (attributes.c_class == InputOnly)
+        throw Exception("the window " + Hex(window) + " is an InputOnly window: it cannot be drawn on");
     if (attributes.visual->c_class != TrueColor)
         throw Exception("the window " + Hex(window) +
                         " has no TrueColor visual: its pixels are colour-map cells, not colours");

@@ -138,6 +138,21 @@ std::vector<TPixel> AtDepth(std::vector<TPixel> frame, int depth)
     return frame;
 }
 
+// What the shell sees of a command: its standard output (with the
+// command's own redirections) and its exit code.
+std::string OutputOf(const std::string& command)
+{
+    FILE* run = popen((command + "; echo \"exit $?\"").c_str(), "r");
+    if (!run)
+        return "popen failed";
+    std::string output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, run))
+        output += chunk;
+    pclose(run);
+    return output;
+}
+
 // The depth the test's Xvfb was started with: PORTENA_XVFB_DEPTH, 24 when unset.
 int ExpectedDepth()
 {
@@ -478,19 +493,19 @@ TEST_F(DisplayModeOnXvfb, AWindowIdThatNamesNoWindowIsAClearError)
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << ExitDescription(status);
 }
 
-// What the shell sees of a command: its standard output (standard error
-// away) and its exit code.
-std::string OutputOf(const std::string& command)
+// An InputOnly window has no pixels: the message says so, not that the
+// display's pixels are of an unknown layout.
+TEST_F(DisplayModeOnXvfb, AnInputOnlyWindowIsRefusedForWhatItIs)
 {
-    FILE* run = popen((command + "; echo \"exit $?\"").c_str(), "r");
-    if (!run)
-        return "popen failed";
-    std::string output;
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, run))
-        output += chunk;
-    pclose(run);
-    return output;
+    const Window window =
+        XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 200, 150, 0, 0, InputOnly, nullptr, 0, nullptr);
+    XMapWindow(FDisplay, window);
+    XSync(FDisplay, False);
+    const std::string output = OutputOf(PORTENA_PROGRAM " --window-id " + Hex(window) + " 2>&1 >/dev/null");
+    EXPECT_NE(output.find("window " + Hex(window) + " is an InputOnly window: it cannot be drawn on"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
 }
 
 TEST(DisplayModeCommandLine, HelpPrintsTheUsageToStandardOutputAndExitsWithZero)
