@@ -109,15 +109,15 @@ TPixelView TFrameImage::View()
     return {reinterpret_cast<TPixel*>(FImage->data), FImage->width, FImage->height, FImage->bytes_per_line / 4};
 }
 
-void TFrameImage::Put(Drawable drawable, GC gc, const TPixelRect& r) const
+void TFrameImage::Put(Drawable drawable, GC gc, const TPixelRect& r, int left, int top) const
 {
     if (Converted())
         ConvertPixels(TConstPixelView(FComposed.data(), FImage->width, FImage->height, FImage->width), r, FFormat,
                       reinterpret_cast<uint8_t*>(FImage->data), FImage->bytes_per_line);
     if (FShared)
-        XShmPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
+        XShmPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, left + r.Left, top + r.Top, unsigned(r.Width()),
                      unsigned(r.Height()), False);
     else
-        XPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
+        XPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, left + r.Left, top + r.Top, unsigned(r.Width()),
                   unsigned(r.Height()));
 }

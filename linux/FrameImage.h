@@ -27,8 +27,9 @@ public:
     bool Shared() const { return FShared; }
     bool Converted() const { return !FComposed.empty(); }
 
-    // Sends the part r of the frame to the same place in the drawable.
-    void Put(Drawable drawable, GC gc, const TPixelRect& r) const;
+    // Sends the part r of the frame to the drawable, the frame's top-left
+    // corner at (left, top) there.
+    void Put(Drawable drawable, GC gc, const TPixelRect& r, int left, int top) const;
 
 private:
     void Release();
