@@ -82,6 +82,7 @@ private:
     void Tick();
     void DrawFps();
     void Handle(const XEvent& event);
+    bool WindowGoneIn(const TXErrorRecord& errors) const;
     void NoteErrors();
     bool Animating() const;
 
@@ -229,6 +230,7 @@ void TDisplayMode::Place(int windowWidth, int windowHeight)
 
 void TDisplayMode::Resize(const TPixelRect& bounds)
 {
+    NoteErrors(); // what came before, so that only the new frame's errors count below
     // The old frame goes first: never two of them in memory.
     FImage.reset();
     FImage = std::make_unique<TFrameImage>(FDisplay, FVisual, FDepth, bounds.Width(), bounds.Height(), true);
@@ -236,6 +238,18 @@ void TDisplayMode::Resize(const TPixelRect& bounds)
     FScene.Resize(FImage->View());
     FTicksAtThisSize = 0;
     PutWholeFrame();
+    // A server short of memory refuses a new frame at once: that is an end
+    // with its reason, not a run that shows nothing.
+    XSync(FDisplay, False);
+    const TXErrorRecord errors = TakeXErrors();
+    if (WindowGoneIn(errors)) {
+        FWindowGone = FEnded = true;
+    } else if (errors.Count > 0) {
+        char text[128] = "";
+        XGetErrorText(FDisplay, errors.LastCode, text, sizeof text);
+        throw Exception("the X server refused the frame of " + std::to_string(bounds.Width()) + " x " +
+                        std::to_string(bounds.Height()) + ": " + text);
+    }
 }
 
 void TDisplayMode::PutWholeFrame()
@@ -315,11 +329,15 @@ void TDisplayMode::Handle(const XEvent& event)
 // A window destroyed under us shows as an error on the next request that
 // names it, if its DestroyNotify did not come first. Its owner is gone (the
 // settings tool closed its preview, or was killed): so is our reason to run.
+bool TDisplayMode::WindowGoneIn(const TXErrorRecord& errors) const
+{
+    return errors.Count > 0 && (errors.LastCode == BadWindow || errors.LastCode == BadDrawable) &&
+           errors.LastResource == FWindow;
+}
+
 void TDisplayMode::NoteErrors()
 {
-    const TXErrorRecord errors = TakeXErrors();
-    if (errors.Count > 0 && (errors.LastCode == BadWindow || errors.LastCode == BadDrawable) &&
-        errors.LastResource == FWindow)
+    if (WindowGoneIn(TakeXErrors()))
         FWindowGone = FEnded = true;
 }
 

@@ -5,6 +5,8 @@
 #include <sys/shm.h>
 
 #include <cstdlib>
+#include <new>
+#include <string>
 
 #include "classlib/portable/Exception.h"
 #include "linux/XErrors.h"
@@ -45,7 +47,12 @@ TFrameImage::TFrameImage(Display* display, Visual* visual, int depth, int width,
         throw Exception("the display's TrueColor pixels of " + std::to_string(bits) +
                         " bits are of a layout the program cannot draw");
     }
-    FComposed.resize(size_t(width) * size_t(height));
+    try {
+        FComposed.resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+        Release();
+        throw Exception("out of memory for a frame of " + std::to_string(width) + " x " + std::to_string(height));
+    }
 }
 
 bool TFrameImage::AttachShared(Visual* visual, int depth, int width, int height)

@@ -17,7 +17,7 @@
 class TFrameImage {
 public:
     // The visual is TrueColor; throws Exception when its layout is none that
-    // the frame can be converted to.
+    // the frame can be converted to, or when there is no memory for it.
     TFrameImage(Display* display, Visual* visual, int depth, int width, int height, bool tryShared);
     ~TFrameImage();
     TFrameImage(const TFrameImage&) = delete;
