@@ -16,6 +16,7 @@
 #include <string>
 
 #include "classlib/portable/Exception.h"
+#include "linux/FrameBounds.h"
 #include "linux/FrameImage.h"
 #include "saver/EmbeddedPictures.h"
 #include "saver/DropScene.h"
@@ -75,11 +76,13 @@ public:
 
 private:
     Window OpenWindow();
-    void Resize(int width, int height);
+    void Place(int windowWidth, int windowHeight);
+    void Resize(const TPixelRect& bounds);
     void PutWholeFrame();
     void Tick();
     void DrawFps();
     void Handle(const XEvent& event);
+    bool WindowGoneIn(const TXErrorRecord& errors) const;
     void NoteErrors();
     bool Animating() const;
 
@@ -90,12 +93,13 @@ private:
     TDropScene FScene;
     Atom FDeleteWindow;
     Window FWindow;
+    Window FRoot = 0; // of the window's screen
     Visual* FVisual = nullptr;
     int FDepth = 0;
     TGcOwner FGc;
     TGcOwner FTextGc;
     std::unique_ptr<TFrameImage> FImage;
-    int FWidth = 0, FHeight = 0;
+    TPixelRect FBounds; // the frame's place in the window (FrameBounds)
     int FTicksAtThisSize = 0;
     bool FWindowGone = false;
     bool FEnded = false;
@@ -116,9 +120,10 @@ TDisplayMode::TDisplayMode(const TDisplayModeOptions& options, Display* display)
     XSetBackground(FDisplay, FTextGc.Get(), BlackPixel(FDisplay, DefaultScreen(FDisplay)));
     XWindowAttributes attributes{};
     XGetWindowAttributes(FDisplay, FWindow, &attributes);
+    FRoot = attributes.root;
     FVisual = attributes.visual;
     FDepth = attributes.depth;
-    Resize(attributes.width, attributes.height);
+    Place(attributes.width, attributes.height);
     if (FOwnWindow)
         XMapRaised(FDisplay, FWindow);
 }
@@ -190,6 +195,8 @@ Window TDisplayMode::OpenWindow()
     TakeXErrors();
     if (!XGetWindowAttributes(FDisplay, window, &attributes) || TakeXErrors().Count > 0)
         throw Exception("there is no window " + Hex(window));
+    if (attributes.c_class == InputOnly)
+        throw Exception("the window " + Hex(window) + " is an InputOnly window: it cannot be drawn on");
     if (attributes.visual->c_class != TrueColor)
         throw Exception("the window " + Hex(window) +
                         " has no TrueColor visual: its pixels are colour-map cells, not colours");
@@ -199,22 +206,56 @@ Window TDisplayMode::OpenWindow()
     return window;
 }
 
-void TDisplayMode::Resize(int width, int height)
+// Sizes the frame for the window's size and its place on the screen now; a
+// frame that only moves in the window keeps its drops.
+void TDisplayMode::Place(int windowWidth, int windowHeight)
 {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(FDisplay, FWindow, FRoot, 0, 0, &x, &y, &child);
+    Window root = 0;
+    int rootX = 0, rootY = 0;
+    unsigned screenWidth = 1, screenHeight = 1, border = 0, depth = 0;
+    XGetGeometry(FDisplay, FRoot, &root, &rootX, &rootY, &screenWidth, &screenHeight, &border, &depth);
+    const TPixelRect bounds = FrameBounds(windowWidth, windowHeight, x, y, int(screenWidth), int(screenHeight));
+    if (FImage && bounds.Width() == FBounds.Width() && bounds.Height() == FBounds.Height()) {
+        if (bounds != FBounds) {
+            FBounds = bounds;
+            PutWholeFrame();
+        }
+        return;
+    }
+    Resize(bounds);
+}
+
+void TDisplayMode::Resize(const TPixelRect& bounds)
+{
+    NoteErrors(); // what came before, so that only the new frame's errors count below
     // The old frame goes first: never two of them in memory.
     FImage.reset();
-    FImage = std::make_unique<TFrameImage>(FDisplay, FVisual, FDepth, width, height, true);
-    FWidth = width;
-    FHeight = height;
+    FImage = std::make_unique<TFrameImage>(FDisplay, FVisual, FDepth, bounds.Width(), bounds.Height(), true);
+    FBounds = bounds;
     FScene.Resize(FImage->View());
     FTicksAtThisSize = 0;
     PutWholeFrame();
+    // A server short of memory refuses a new frame at once: that is an end
+    // with its reason, not a run that shows nothing.
+    XSync(FDisplay, False);
+    const TXErrorRecord errors = TakeXErrors();
+    if (WindowGoneIn(errors)) {
+        FWindowGone = FEnded = true;
+    } else if (errors.Count > 0) {
+        char text[128] = "";
+        XGetErrorText(FDisplay, errors.LastCode, text, sizeof text);
+        throw Exception("the X server refused the frame of " + std::to_string(bounds.Width()) + " x " +
+                        std::to_string(bounds.Height()) + ": " + text);
+    }
 }
 
 void TDisplayMode::PutWholeFrame()
 {
     if (!FWindowGone)
-        FImage->Put(FWindow, FGc.Get(), TPixelRect{0, 0, FWidth, FHeight});
+        FImage->Put(FWindow, FGc.Get(), TPixelRect{0, 0, FBounds.Width(), FBounds.Height()}, FBounds.Left, FBounds.Top);
 }
 
 bool TDisplayMode::Animating() const
@@ -225,7 +266,7 @@ bool TDisplayMode::Animating() const
 void TDisplayMode::Tick()
 {
     for (const TPixelRect& changed : FScene.Tick(FImage->View()))
-        FImage->Put(FWindow, FGc.Get(), changed);
+        FImage->Put(FWindow, FGc.Get(), changed, FBounds.Left, FBounds.Top);
     ++FTicksAtThisSize;
     if (FOptions.ShowFps)
         DrawFps();
@@ -251,16 +292,18 @@ void TDisplayMode::DrawFps()
         FFpsSince = now;
         FFpsTicks = 0;
     }
-    XDrawImageString(FDisplay, FWindow, FTextGc.Get(), 8, 20, FFpsText.data(), int(FFpsText.size()));
+    XDrawImageString(FDisplay, FWindow, FTextGc.Get(), FBounds.Left + 8, FBounds.Top + 20, FFpsText.data(),
+                     int(FFpsText.size()));
 }
 
 void TDisplayMode::Handle(const XEvent& event)
 {
     switch (event.type) {
     case ConfigureNotify:
-        if (event.xconfigure.window == FWindow && !FWindowGone &&
-            (event.xconfigure.width != FWidth || event.xconfigure.height != FHeight))
-            Resize(event.xconfigure.width, event.xconfigure.height);
+        // A move matters too: it changes what the screen shows of a window
+        // larger than the screen.
+        if (event.xconfigure.window == FWindow && !FWindowGone)
+            Place(event.xconfigure.width, event.xconfigure.height);
         break;
     case Expose:
         if (event.xexpose.window == FWindow && event.xexpose.count == 0)
@@ -286,11 +329,15 @@ void TDisplayMode::Handle(const XEvent& event)
 // A window destroyed under us shows as an error on the next request that
 // names it, if its DestroyNotify did not come first. Its owner is gone (the
 // settings tool closed its preview, or was killed): so is our reason to run.
+bool TDisplayMode::WindowGoneIn(const TXErrorRecord& errors) const
+{
+    return errors.Count > 0 && (errors.LastCode == BadWindow || errors.LastCode == BadDrawable) &&
+           errors.LastResource == FWindow;
+}
+
 void TDisplayMode::NoteErrors()
 {
-    const TXErrorRecord errors = TakeXErrors();
-    if (errors.Count > 0 && (errors.LastCode == BadWindow || errors.LastCode == BadDrawable) &&
-        errors.LastResource == FWindow)
+    if (WindowGoneIn(TakeXErrors()))
         FWindowGone = FEnded = true;
 }
 

@@ -5,6 +5,8 @@
 #include <sys/shm.h>
 
 #include <cstdlib>
+#include <new>
+#include <string>
 
 #include "classlib/portable/Exception.h"
 #include "linux/XErrors.h"
@@ -45,7 +47,12 @@ TFrameImage::TFrameImage(Display* display, Visual* visual, int depth, int width,
         throw Exception("the display's TrueColor pixels of " + std::to_string(bits) +
                         " bits are of a layout the program cannot draw");
     }
-    FComposed.resize(size_t(width) * size_t(height));
+    try {
+        FComposed.resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+        Release();
+        throw Exception("out of memory for a frame of " + std::to_string(width) + " x " + std::to_string(height));
+    }
 }
 
 bool TFrameImage::AttachShared(Visual* visual, int depth, int width, int height)
@@ -109,15 +116,15 @@ TPixelView TFrameImage::View()
     return {reinterpret_cast<TPixel*>(FImage->data), FImage->width, FImage->height, FImage->bytes_per_line / 4};
 }
 
-void TFrameImage::Put(Drawable drawable, GC gc, const TPixelRect& r) const
+void TFrameImage::Put(Drawable drawable, GC gc, const TPixelRect& r, int left, int top) const
 {
     if (Converted())
         ConvertPixels(TConstPixelView(FComposed.data(), FImage->width, FImage->height, FImage->width), r, FFormat,
                       reinterpret_cast<uint8_t*>(FImage->data), FImage->bytes_per_line);
     if (FShared)
-        XShmPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
+        XShmPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, left + r.Left, top + r.Top, unsigned(r.Width()),
                      unsigned(r.Height()), False);
     else
-        XPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
+        XPutImage(FDisplay, drawable, gc, FImage, r.Left, r.Top, left + r.Left, top + r.Top, unsigned(r.Width()),
                   unsigned(r.Height()));
 }

@@ -17,7 +17,7 @@
 class TFrameImage {
 public:
     // The visual is TrueColor; throws Exception when its layout is none that
-    // the frame can be converted to.
+    // the frame can be converted to, or when there is no memory for it.
     TFrameImage(Display* display, Visual* visual, int depth, int width, int height, bool tryShared);
     ~TFrameImage();
     TFrameImage(const TFrameImage&) = delete;
@@ -27,8 +27,9 @@ public:
     bool Shared() const { return FShared; }
     bool Converted() const { return !FComposed.empty(); }
 
-    // Sends the part r of the frame to the same place in the drawable.
-    void Put(Drawable drawable, GC gc, const TPixelRect& r) const;
+    // Sends the part r of the frame to the drawable, the frame's top-left
+    // corner at (left, top) there.
+    void Put(Drawable drawable, GC gc, const TPixelRect& r, int left, int top) const;
 
 private:
     void Release();

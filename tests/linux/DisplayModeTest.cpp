@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -138,6 +139,21 @@ std::vector<TPixel> AtDepth(std::vector<TPixel> frame, int depth)
     return frame;
 }
 
+// What the shell sees of a command: its standard output (with the
+// command's own redirections) and its exit code.
+std::string OutputOf(const std::string& command)
+{
+    FILE* run = popen((command + "; echo \"exit $?\"").c_str(), "r");
+    if (!run)
+        return "popen failed";
+    std::string output;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, run))
+        output += chunk;
+    pclose(run);
+    return output;
+}
+
 // The depth the test's Xvfb was started with: PORTENA_XVFB_DEPTH, 24 when unset.
 int ExpectedDepth()
 {
@@ -162,10 +178,10 @@ protected:
             XCloseDisplay(FDisplay);
     }
 
-    Window MakeWindow(int width, int height)
+    Window MakeWindow(int width, int height, int x = 0, int y = 0)
     {
         const int screen = DefaultScreen(FDisplay);
-        const Window window = XCreateSimpleWindow(FDisplay, RootWindow(FDisplay, screen), 0, 0, unsigned(width),
+        const Window window = XCreateSimpleWindow(FDisplay, RootWindow(FDisplay, screen), x, y, unsigned(width),
                                                   unsigned(height), 0, 0, BlackPixel(FDisplay, screen));
         XMapRaised(FDisplay, window);
         XSync(FDisplay, False);
@@ -460,6 +476,104 @@ TEST_P(DisplayModeLosesItsWindow, EndsWithZeroWithinASecondWithNoSegmentLeft)
 INSTANTIATE_TEST_SUITE_P(Targets, DisplayModeLosesItsWindow, testing::ValuesIn(targetCases),
                          [](const testing::TestParamInfo<TTargetCase>& info) { return info.param.Name; });
 
+// The largest window X allows (its sizes are 16-bit, its coordinates signed).
+constexpr int LargestWindow = 32767;
+
+// The memory the process has held at most so far (VmHWM), in MB; -1 when unreadable.
+long PeakMegabytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::atol(line.c_str() + 6) / 1024;
+    return -1;
+}
+
+// A window larger than the screen gets a frame of the screen's size where the
+// screen shows it: the screen shows the whole picture, scaled to the screen,
+// wherever the window's origin lies.
+struct TLargeWindowCase {
+    const char* Name;
+    int X, Y; // the window's origin on the screen
+};
+
+const TLargeWindowCase largeWindowCases[] = {
+    {"origin_on_the_screen", 0, 0},
+    {"origin_off_the_screen", -5000, -3000},
+};
+
+class DisplayModeOnALargestWindow : public DisplayModeOnXvfb, public testing::WithParamInterface<TLargeWindowCase> {};
+
+TEST_P(DisplayModeOnALargestWindow, ShowsTheScreensFrameInTheMemoryOfOne)
+{
+    constexpr uint32_t seed = 20240612;
+    constexpr int count = 32, ticks = 10;
+    const int screenWidth = DisplayWidth(FDisplay, DefaultScreen(FDisplay));
+    const int screenHeight = DisplayHeight(FDisplay, DefaultScreen(FDisplay));
+    const Window window = MakeWindow(LargestWindow, LargestWindow, GetParam().X, GetParam().Y);
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "2000", "--seed", "20240612",
+                      "--hold-after-ticks", "10"});
+    ASSERT_GT(program.Pid(), 0);
+
+    EXPECT_TRUE(Shows(DefaultRootWindow(FDisplay), screenWidth, screenHeight,
+                      FExpected.After(seed, count, {{screenWidth, screenHeight}}, ticks)));
+    const long peak = PeakMegabytes(program.Pid());
+    RecordProperty("peak_megabytes", int(peak));
+    std::printf("%s: peak memory %ld MB\n", GetParam().Name, peak);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 300);
+    EXPECT_TRUE(program.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, DisplayModeOnALargestWindow, testing::ValuesIn(largeWindowCases),
+                         [](const testing::TestParamInfo<TLargeWindowCase>& info) { return info.param.Name; });
+
+// Its window grown to the largest size, it still ends at once by a stop
+// signal or with the window: what it draws is no larger than the screen.
+struct TGrownWindowEndCase {
+    const char* Name;
+    void (*End)(Display*, Window, pid_t);
+    int Signal; // the signal that it must die by; 0: exit 0
+};
+
+const TGrownWindowEndCase grownWindowEndCases[] = {
+    {"SIGTERM", [](Display*, Window, pid_t pid) { kill(pid, SIGTERM); }, SIGTERM},
+    {"window_destroyed",
+     [](Display* d, Window w, pid_t) {
+         XDestroyWindow(d, w);
+         XSync(d, False);
+     },
+     0},
+};
+
+class DisplayModeOnAGrownWindow : public DisplayModeOnXvfb, public testing::WithParamInterface<TGrownWindowEndCase> {};
+
+TEST_P(DisplayModeOnAGrownWindow, EndsWithinHalfASecondWithNoSegmentLeft)
+{
+    const Window window = MakeWindow(400, 300);
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "10000"});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(ShowsAnything(window, 400, 300));
+
+    XResizeWindow(FDisplay, window, LargestWindow, LargestWindow);
+    XSync(FDisplay, False);
+    const TClock::time_point sent = TClock::now();
+    GetParam().End(FDisplay, window, program.Pid());
+    const std::optional<int> status = program.WaitForExit(5s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - sent);
+    RecordProperty("milliseconds_to_exit", int(took.count()));
+    std::printf("%s: ended %lld ms after it\n", GetParam().Name, static_cast<long long>(took.count()));
+    const bool expected =
+        status && (GetParam().Signal != 0 ? WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().Signal
+                                          : WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    ASSERT_TRUE(expected) << ExitDescription(status);
+    EXPECT_LE(took, 500ms);
+    EXPECT_EQ(SegmentsMadeBy(program.Pid()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, DisplayModeOnAGrownWindow, testing::ValuesIn(grownWindowEndCases),
+                         [](const testing::TestParamInfo<TGrownWindowEndCase>& info) { return info.param.Name; });
+
 // -display names the display, above $DISPLAY (here one that does not exist).
 TEST_F(DisplayModeOnXvfb, DrawsOnTheDisplayThatDisplayNames)
 {
@@ -478,19 +592,19 @@ TEST_F(DisplayModeOnXvfb, AWindowIdThatNamesNoWindowIsAClearError)
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << ExitDescription(status);
 }
 
-// What the shell sees of a command: its standard output (standard error
-// away) and its exit code.
-std::string OutputOf(const std::string& command)
+// An InputOnly window has no pixels: the message says so, not that the
+// display's pixels are of an unknown layout.
+TEST_F(DisplayModeOnXvfb, AnInputOnlyWindowIsRefusedForWhatItIs)
 {
-    FILE* run = popen((command + "; echo \"exit $?\"").c_str(), "r");
-    if (!run)
-        return "popen failed";
-    std::string output;
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, run))
-        output += chunk;
-    pclose(run);
-    return output;
+    const Window window =
+        XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 200, 150, 0, 0, InputOnly, nullptr, 0, nullptr);
+    XMapWindow(FDisplay, window);
+    XSync(FDisplay, False);
+    const std::string output = OutputOf(PORTENA_PROGRAM " --window-id " + Hex(window) + " 2>&1 >/dev/null");
+    EXPECT_NE(output.find("window " + Hex(window) + " is an InputOnly window: it cannot be drawn on"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
 }
 
 TEST(DisplayModeCommandLine, HelpPrintsTheUsageToStandardOutputAndExitsWithZero)
