@@ -1,6 +1,9 @@
 // The saver window of the built module: the full-screen run on the display,
 // the system commands it drops, previews without a host, a missing picture.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <psapi.h>
 
 #include "Harness.h"
 #include "Screen.h"
@@ -93,6 +96,24 @@ TEST(Preview, AHostOfNoSizeShowsNothingAndTheRunGoesOn)
     EXPECT_TRUE(saver.Running());
     host.Destroy();
     EXPECT_EQ(saver.WaitForExit(), 0u);
+}
+
+// A host window of the largest size a window can have: the preview builds a
+// frame only as large as the screens, so it costs little memory, starts at
+// once and still ends as soon as its host goes.
+TEST(Preview, AHostFarLargerThanTheScreensCostsAScreenAndEndsWithIt)
+{
+    TPreviewHost host(32767, 32767);
+    TSaverProcess saver(Saver(), Quoted(Saver()) + " /p " + host.Number());
+    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+    PumpMessagesFor(500ms); // a few ticks
+    ASSERT_TRUE(saver.Running());
+    const TKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, saver.Id()));
+    PROCESS_MEMORY_COUNTERS memory{};
+    ASSERT_TRUE(process && GetProcessMemoryInfo(process.Get(), &memory, sizeof memory));
+    EXPECT_LT(memory.PeakPagefileUsage, 300u << 20) << "bytes at the most";
+    host.Destroy();
+    EXPECT_EQ(saver.WaitForExit(1000ms), 0u) << "the preview outlived its host by more than a second";
 }
 
 TEST(FullScreen, AMissingPictureShowsTheErrorBoxAndEndsWithZero)
