@@ -134,17 +134,14 @@ void TForm1::DisplayStateChanged(TDisplayState state)
     if (on == Timer1->Enabled())
         return;
     Timer1->SetEnabled(on);
-    if (!on)
+    // The frame as it was left, at once; the ticks go on from it. Painted
+    // once, the window shows that very frame until the next tick, however
+    // many changes come.
+    if (!on || FPaintedSinceTick)
         return;
-    // The frame as it was left, at once; the ticks go on from it. However
-    // many changes come, the window is painted at once no more than once
-    // between ticks; after that the system paints it when the messages are
-    // taken.
+    FPaintedSinceTick = true;
     Invalidate();
-    if (!FPaintedSinceTick) {
-        FPaintedSinceTick = true;
-        Update();
-    }
+    Update();
 }
 
 void TForm1::WndProc(TMessage& Message)

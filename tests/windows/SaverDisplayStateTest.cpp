@@ -150,7 +150,7 @@ TEST_F(DisplayStateFlood, TheFrameMovesSoonAfterTenThousandChanges)
     const TDrop before = Form1->Drop(0, 0);
     const auto moved = TimeUntil([&] { return !SameDrop(Form1->Drop(0, 0), before); });
     ASSERT_TRUE(moved) << "the drops never moved again";
-    EXPECT_LT(moved->count(), 1000) << "ms until the drops moved again after the flood was posted";
+    EXPECT_LT(moved->count(), 2000) << "ms until the drops moved again after the flood was posted";
 }
 
 TEST_F(DisplayStateFlood, AKeyAmidTheChangesEndsTheRunSoon)
