@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
-#include "saver/Composition.h"
-#include "saver/Drops.h"
-#include "saver/EmbeddedPictures.h"
-#include "saver/MonitorLayout.h"
+#include "scene/Composition.h"
+#include "scene/Drops.h"
+#include "scene/EmbeddedPictures.h"
+#include "scene/MonitorLayout.h"
 
 namespace {
 

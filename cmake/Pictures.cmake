@@ -14,7 +14,7 @@ set(portena_pictures ${PORTENA_PICTURES_DIR}/background.bmp ${PORTENA_PICTURES_D
 add_custom_command(OUTPUT ${draw_pictures}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PORTENA_PICTURES_DIR}
     COMMAND ${HOST_CXX} -std=c++20 -O2 -Wall -Wextra -Werror -I${CMAKE_SOURCE_DIR} ${draw_sources} -o ${draw_pictures}
-    DEPENDS ${draw_sources} ${draw_headers} ${CMAKE_SOURCE_DIR}/saver/Drops.h
+    DEPENDS ${draw_sources} ${draw_headers} ${CMAKE_SOURCE_DIR}/scene/Drops.h
     COMMENT "Building the picture generator with the build machine's compiler")
 add_custom_command(OUTPUT ${portena_pictures}
     COMMAND ${draw_pictures} ${PORTENA_PICTURES_DIR}
@@ -32,11 +32,11 @@ function(add_embedded_pictures)
         set(source ${CMAKE_BINARY_DIR}/pictures/${file}_bmp.cpp)
         add_custom_command(OUTPUT ${source}
             COMMAND ${CMAKE_COMMAND} -DINPUT=${PORTENA_PICTURES_DIR}/${file}.bmp -DOUTPUT=${source}
-                    -DFUNCTION=${function} -DHEADER=saver/EmbeddedPictures.h -P ${CMAKE_SOURCE_DIR}/cmake/EmbedBytes.cmake
+                    -DFUNCTION=${function} -DHEADER=scene/EmbeddedPictures.h -P ${CMAKE_SOURCE_DIR}/cmake/EmbedBytes.cmake
             DEPENDS ${PORTENA_PICTURES_DIR}/${file}.bmp ${CMAKE_SOURCE_DIR}/cmake/EmbedBytes.cmake
             COMMENT "Linking ${file}.bmp into the program")
         list(APPEND sources ${source})
     endforeach()
-    add_library(embedded_pictures STATIC ${CMAKE_SOURCE_DIR}/saver/EmbeddedPictures.cpp ${sources})
+    add_library(embedded_pictures STATIC ${CMAKE_SOURCE_DIR}/scene/EmbeddedPictures.cpp ${sources})
     target_link_libraries(embedded_pictures PUBLIC portable)
 endfunction()

@@ -30,7 +30,7 @@ add_library(portena STATIC
     settings/SettingsStore.cpp
     settings/Unit2.cpp
 )
-target_link_libraries(portena PUBLIC classlib)
+target_link_libraries(portena PUBLIC classlib command_line)
 
 include(cmake/Resources.cmake)
 

@@ -18,8 +18,8 @@
 #include "classlib/portable/Exception.h"
 #include "linux/FrameBounds.h"
 #include "linux/FrameImage.h"
-#include "saver/EmbeddedPictures.h"
-#include "saver/DropScene.h"
+#include "scene/EmbeddedPictures.h"
+#include "scene/DropScene.h"
 #include "linux/StopSignals.h"
 #include "linux/XErrors.h"
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 
 enum class TDrawTarget {
     OwnWindow, // a window of its own, ended by a key, a click or a close (a demo)

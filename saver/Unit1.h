@@ -13,7 +13,7 @@
 #include "classlib/win32/Image.h"
 #include "classlib/win32/Timer.h"
 #include "saver/DisplayState.h"
-#include "saver/DropScene.h"
+#include "scene/DropScene.h"
 
 // One kind of sprite: its picture strip, which the scene cuts into frames,
 // and how many of its drops a tick shows.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "program/InternalName.h"
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 
 class TSettingsStore {
 public:

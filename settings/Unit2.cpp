@@ -2,7 +2,7 @@
 
 #include "classlib/win32/Application.h"
 #include "program/InternalName.h"
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 #include "settings/SettingsStore.h"
 
 TForm2* Form2 = nullptr;

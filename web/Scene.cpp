@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "saver/DropScene.h"
-#include "saver/EmbeddedPictures.h"
+#include "scene/DropScene.h"
+#include "scene/EmbeddedPictures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 
 namespace pictures {
 

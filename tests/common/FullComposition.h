@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 
 // strip: DropFramesPerStrip frames side by side; slots: the drops as they
 // stood before the tick that drew them. Into a frame that a long run reuses.

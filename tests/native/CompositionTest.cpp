@@ -14,7 +14,7 @@
 #include "FullComposition.h"
 #include "PlacedBackground.h"
 #include "SpriteStrip.h"
-#include "saver/Composition.h"
+#include "scene/Composition.h"
 
 namespace {
 

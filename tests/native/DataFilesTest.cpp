@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "linux/Options.h"
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 
 namespace {
 

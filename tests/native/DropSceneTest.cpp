@@ -10,7 +10,7 @@
 #include "FullComposition.h"
 #include "PlacedBackground.h"
 #include "SpriteStrip.h"
-#include "saver/DropScene.h"
+#include "scene/DropScene.h"
 
 namespace {
 

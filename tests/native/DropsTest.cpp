@@ -9,8 +9,8 @@
 #include "classlib/portable/Pixels.h"
 #include "PlacedBackground.h"
 #include "SpriteStrip.h"
-#include "saver/Composition.h"
-#include "saver/Drops.h"
+#include "scene/Composition.h"
+#include "scene/Drops.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "saver/Drops.h"
-#include "saver/MonitorLayout.h"
+#include "PlacedBackground.h"
+#include "scene/Drops.h"
+#include "scene/MonitorLayout.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 
 inline const TPixel StripKey = PixelFromRgb(252, 134, 254);
 

@@ -25,7 +25,7 @@
 
 #include "TopDownInfo.h"
 #include "TestHandles.h"
-#include "saver/Drops.h"
+#include "scene/Drops.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "SaverFormFixture.h"
 #include "PlacedBackground.h"
 #include "ScreenPatch.h"
-#include "saver/MonitorLayout.h"
+#include "scene/MonitorLayout.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ScreenPatch.h"
 
-#include "saver/MonitorLayout.h"
+#include "scene/MonitorLayout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "saver/Composition.h"
+#include "scene/Composition.h"
 
 #include <algorithm>
 
@@ -128,9 +128,5 @@ std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDro
             MoveDrop(drop, random, width, height);
         }
     }
-    // Parts that no drop draws any more (a smaller count) were restored above.
-    for (size_t s = slot; s < old.size(); ++s)
-        if (!old[s].Empty())
-            FChanged.push_back(old[s]);
     return FChanged;
 }

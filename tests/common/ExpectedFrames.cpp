@@ -3,9 +3,10 @@
 #include <span>
 
 #include "FullComposition.h"
-#include "saver/Drops.h"
-#include "saver/MonitorLayout.h"
-#include "saver/Random.h"
+#include "PlacedBackground.h"
+#include "scene/Drops.h"
+#include "scene/MonitorLayout.h"
+#include "scene/Random.h"
 
 TExpectedFrames::TExpectedFrames() : FPictures(DecodeEmbeddedPictures()) {}
 

@@ -1,4 +1,4 @@
-#include "saver/MonitorLayout.h"
+#include "scene/MonitorLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,16 +29,6 @@ TPixelRect VirtualScreen(std::span<const TPixelRect> monitors)
                   std::max(bounds.Bottom, m.Bottom)};
     }
     return bounds;
-}
-
-void PlaceBackground(TConstPixelView picture, std::span<const TPixelRect> monitors, int originX, int originY,
-                     TPixelView target)
-{
-    for (int y = 0; y < target.Height; ++y)
-        std::fill(target.Row(y), target.Row(y) + target.Width, PixelFromRgb(0, 0, 0));
-    for (const TPixelRect& m : monitors)
-        if (!m.Empty())
-            StretchNearest(picture, target, m.Left - originX, m.Top - originY, m.Width(), m.Height());
 }
 
 TPlacedBackground::TPlacedBackground(TConstPixelView picture, std::span<const TPixelRect> monitors, int originX,

@@ -12,12 +12,9 @@
 TPixelRect VirtualScreen(std::span<const TPixelRect> monitors);
 
 // The background of a window whose top-left corner is at screen pixel
-// (originX, originY): each monitor's part holds the picture scaled to that
-// monitor by the nearest-pixel rule, and what no monitor shows is black.
-void PlaceBackground(TConstPixelView picture, std::span<const TPixelRect> monitors, int originX, int originY,
-                     TPixelView target);
-
-// The same background without a copy of it: for each monitor, the picture
+// (originX, originY), without a copy of it: each monitor's part holds the
+// picture scaled to that monitor by the nearest-pixel rule, and what no
+// monitor shows is black. For each monitor, the picture
 // column that each of its columns takes and the picture row of each row, by
 // the same nearest-pixel rule. Any part of the background is drawn straight
 // from the picture, so no frame-sized copy exists; the picture must outlive it.

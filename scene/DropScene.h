@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
-#include "saver/Composition.h"
-#include "saver/Drops.h"
-#include "saver/MonitorLayout.h"
-#include "saver/Random.h"
+#include "scene/Composition.h"
+#include "scene/Drops.h"
+#include "scene/MonitorLayout.h"
+#include "scene/Random.h"
 
 class TDropScene {
 public:

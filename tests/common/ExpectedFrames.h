@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
-#include "saver/EmbeddedPictures.h"
+#include "scene/EmbeddedPictures.h"
 
 class TExpectedFrames {
 public:

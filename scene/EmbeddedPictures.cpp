@@ -1,4 +1,4 @@
-#include "saver/EmbeddedPictures.h"
+#include "scene/EmbeddedPictures.h"
 
 #include "classlib/portable/Exception.h"
 

@@ -1,6 +1,6 @@
-#include "saver/DropScene.h"
+#include "scene/DropScene.h"
 
-#include "saver/MonitorLayout.h"
+#include "scene/MonitorLayout.h"
 
 TDropScene::TDropScene(TConstPixelView picture, const std::array<TConstPixelView, SpriteKindCount>& strips,
                        const std::array<int32_t, SpriteKindCount>& counts, uint32_t seed)

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
-#include "saver/Drops.h"
-#include "saver/MonitorLayout.h"
+#include "scene/Drops.h"
+#include "scene/MonitorLayout.h"
 
 // The drops of one sprite kind as a tick sees them.
 struct TDropKindFrames {
@@ -41,7 +41,8 @@ public:
     // drop counts as drawn: the state before the first tick.
     void Start(const TPlacedBackground& background, TPixelView frame);
 
-    // One tick on the frame that Start or the previous tick left. Returns the
+    // One tick on the frame that Start or the previous tick left, with the
+    // same kinds and counts from one Start to the next. Returns the
     // rectangles whose pixels may have changed, inside the frame: for each
     // drop the parts of its cell that its old and its new sprite cover (the
     // bounds of their pixels that are not the key), as one rectangle where
