@@ -10,9 +10,10 @@
 
 TApplication* Application = nullptr;
 
-// The error report of the event guard (EventGuard.h) lives beside the
-// application, whose box it shows.
-void ReportEventException(TObject* Sender) noexcept
+namespace {
+
+// The event guard's report (EventGuard.h): the application's error box.
+void ShowEventException(TObject* Sender) noexcept
 {
     try {
         if (Application)
@@ -22,8 +23,6 @@ void ReportEventException(TObject* Sender) noexcept
         // left to tell, and the loop must go on.
     }
 }
-
-namespace {
 
 // The application object lives from before WinMain until after it returns;
 // freeing it at exit destroys the forms it owns.
@@ -96,7 +95,10 @@ private:
 
 } // namespace
 
-TApplication::TApplication() : TComponent(nullptr), FTitle(DefaultTitle()) {}
+TApplication::TApplication() : TComponent(nullptr), FTitle(DefaultTitle())
+{
+    SetEventExceptionReporter(ShowEventException);
+}
 
 TApplication::~TApplication()
 {

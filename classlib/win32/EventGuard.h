@@ -6,8 +6,12 @@
 // exception ever unwinds through Windows or out of the message loop.
 class TObject;
 
-// Shows the exception being handled in the standard error box; never throws.
-// Called inside a catch block. (Defined beside the application.)
+// What shows the exception being handled (inside a catch block) in the
+// standard error box; it never throws. The application installs it when it is
+// made, so that the guard names nothing above it.
+using TEventExceptionReporter = void (*)(TObject* Sender) noexcept;
+void SetEventExceptionReporter(TEventExceptionReporter reporter) noexcept;
+// Hands the exception being handled to the reporter; with none installed it is dropped.
 void ReportEventException(TObject* Sender) noexcept;
 
 // Runs event(); false when it raised (the box has been shown then).
