@@ -224,12 +224,6 @@ void TCustomForm::SetCaption(std::string caption)
         SetWindowTextW(Handle(), Wide(FCaption).c_str());
 }
 
-void TCustomForm::SetColor(TColor color)
-{
-    FColor = color;
-    Invalidate();
-}
-
 void TCustomForm::CreateParams(TCreateParams& Params)
 {
     TWinControl::CreateParams(Params);

@@ -32,7 +32,6 @@ public:
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool preview) { FKeyPreview = preview; }
     TColor Color() const { return FColor; }
-    void SetColor(TColor color);
     TFont& Font() { return FFont; }
     TFont* TextFont() override { return &FFont; }
     int ClientWidth();
