@@ -4,10 +4,11 @@
 // 640 x 480 picture by the placement's maps), the active drops' current
 // frames drawn with the key colour transparent, each drop moved, the changed
 // rectangles reported. Run beside a plain memcpy of a frame of the same size,
-// which is what a tick cost when it copied the whole background; and the
-// restore three ways: as it once was, each cell from a copy of the background
-// scaled to the frame; from the placement's maps; and as the tick does it,
-// what the drop covered kept while it is drawn and put back.
+// what a tick would cost that copied the whole background; and the restore
+// three ways: each cell from a copy of the background scaled to the frame (a
+// second frame-sized picture, which the saver does not hold); from the
+// placement's maps; and as the tick does it, what the drop covered kept while
+// it is drawn and put back.
 // Everything is allocated before the timed loop.
 #include <benchmark/benchmark.h>
 
@@ -107,7 +108,7 @@ void Memcpy(benchmark::State& state)
 // than the last. Only the restore differs; the changed rectangles, the same
 // work in each, are left out.
 enum class TRestore {
-    ScaledCopy, // as it once was: each cell copied from a copy of the background scaled to the frame
+    ScaledCopy, // each cell copied from a frame-sized copy of the background, which the saver does not hold
     Maps,       // each cell drawn from the picture by the placement's maps
     Saved       // as the composer does it: what the draw covers kept as it draws, and put back
 };
