@@ -1,6 +1,7 @@
 # The pictures and icon, drawn at build time by our own program into
 # ${PORTENA_PICTURES_DIR}: the Windows trees compile them into the module's
-# resources, the native tree links them into the X11 display mode.
+# resources; the native and the web trees embed them (add_embedded_pictures),
+# in the X11 display mode and in the page.
 set(PORTENA_PICTURES_DIR ${CMAKE_BINARY_DIR}/pictures)
 
 # The drawing program runs on the build machine, so it is built with the
