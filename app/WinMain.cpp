@@ -9,7 +9,7 @@
 #include "classlib/win32/Application.h"
 #include "classlib/win32/DisplayScale.h"
 #include "classlib/win32/Handles.h"
-#include "program/InternalName.h"
+#include "program/Product.h"
 #include "program/RunMode.h"
 #include "saver/SaverPassword.h"
 #include "saver/Unit1.h"

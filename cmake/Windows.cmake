@@ -41,7 +41,7 @@ function(add_saver_module target output_dir resources)
     # What a person installs carries no debugging information (the test programs keep theirs).
     target_link_options(${target} PRIVATE -s)
     set_target_properties(${target} PROPERTIES
-        OUTPUT_NAME "ポルテナ" SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY "${output_dir}")
+        OUTPUT_NAME "${PORTENA_PRODUCT_NAME}" SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY "${output_dir}")
 endfunction()
 
 add_saver_module(saver "${PORTENA_DIST_DIR}" portena_resources)
@@ -76,29 +76,30 @@ add_test(NAME module_check_rules COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-m
 # installer is built, makes it before its tests. Each run under Wine makes a
 # fresh prefix on a display of its own.
 set(build_installer ${CMAKE_SOURCE_DIR}/tools/build-installer)
+set(facts ${PORTENA_GENERATED_DIR}/product.nsh)
 set(installer_test ${CMAKE_SOURCE_DIR}/tests/installer/installer-test)
 if(WINDOWS_BITS EQUAL 32)
     set(PORTENA_WIN64_TREE "" CACHE PATH "The 64-bit tree whose module the installer carries")
     set(PORTENA_SETUP "${CMAKE_BINARY_DIR}/installer/ポルテナ-${PROJECT_VERSION}-setup.exe")
     if(EXISTS "${PORTENA_WIN64_TREE}/CMakeCache.txt")
         load_cache("${PORTENA_WIN64_TREE}" READ_WITH_PREFIX win64_ PORTENA_DIST_DIR)
-        set(saver64 "${win64_PORTENA_DIST_DIR}/ポルテナ.scr")
+        set(saver64 "${win64_PORTENA_DIST_DIR}/${PORTENA_MODULE_FILE}")
         add_test(NAME win64_module_build COMMAND ${CMAKE_COMMAND} --build ${PORTENA_WIN64_TREE} --target saver)
     else()
-        set(saver64 "${CMAKE_BINARY_DIR}/no-win64-tree/ポルテナ.scr")
+        set(saver64 "${CMAKE_BINARY_DIR}/no-win64-tree/${PORTENA_MODULE_FILE}")
         add_failing_test(win64_module_build "no 64-bit tree: configure this tree with -DPORTENA_WIN64_TREE=DIR, \
 a configured 64-bit tree (make tree-win32 does)")
     endif()
     set_tests_properties(win64_module_build PROPERTIES FIXTURES_SETUP win64_module TIMEOUT 600)
     add_test(NAME installer_build COMMAND ${build_installer} ${PORTENA_SETUP} $<TARGET_FILE:saver> ${saver64}
-        ${PORTENA_PICTURES_DIR}/portena.ico)
+        ${PORTENA_PICTURES_DIR}/portena.ico ${facts})
     set_tests_properties(installer_build PROPERTIES FIXTURES_REQUIRED win64_module FIXTURES_SETUP installer
         TIMEOUT 300)
     add_test(NAME setup_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module ${PORTENA_SETUP} setup $<TARGET_FILE:saver>)
     add_test(NAME installer_in_64bit_prefix COMMAND ${installer_test} 64 ${PORTENA_SETUP} ${saver64}
-        ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION})
+        ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION} ${facts})
     add_test(NAME installer_in_32bit_prefix COMMAND ${installer_test} 32 ${PORTENA_SETUP}
-        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32 ${PROJECT_VERSION})
+        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32 ${PROJECT_VERSION} ${facts})
     set_tests_properties(setup_check PROPERTIES FIXTURES_REQUIRED installer)
     set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
         FIXTURES_REQUIRED installer LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
@@ -109,12 +110,12 @@ else()
     set(stub_setup "${CMAKE_BINARY_DIR}/installer/ポルテナ-amd64-stub-setup.exe")
     add_custom_command(OUTPUT ${stub_setup}
         COMMAND ${build_installer} --amd64-stub ${stub_setup} $<TARGET_FILE:saver> $<TARGET_FILE:saver>
-                ${PORTENA_PICTURES_DIR}/portena.ico
-        DEPENDS saver ${CMAKE_SOURCE_DIR}/dist/installer.nsi ${build_installer}
+                ${PORTENA_PICTURES_DIR}/portena.ico ${facts}
+        DEPENDS saver ${CMAKE_SOURCE_DIR}/dist/installer.nsi ${build_installer} ${facts}
         COMMENT "Building the installer script with NSIS's 64-bit stub, for its test under 64-bit Wine")
     add_custom_target(installer_amd64_stub ALL DEPENDS ${stub_setup})
     add_test(NAME installer_script_in_64bit_prefix COMMAND ${installer_test}
-        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION})
+        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION} ${facts})
     set_tests_properties(installer_script_in_64bit_prefix PROPERTIES LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
 endif()
 add_subdirectory(tests/perf)

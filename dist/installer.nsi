@@ -3,7 +3,9 @@
 ; an uninstaller in the system's list of programs.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=... -DSAVER32=... -DSAVER64=...
-;          -DICON=... -DOUTFILE=... dist/installer.nsi   (tools/build-installer)
+;          -DICON=... -DFACTS=... -DOUTFILE=... dist/installer.nsi   (tools/build-installer)
+; FACTS: the product's facts (product.nsh, made by the build): PRODUCT, MAKER,
+; INTERNAL_NAME, MAKER_KEY, SETTINGS_KEY, MODULE and REMOVAL_QUESTION.
 ;
 ; Switches of the installer:   /S  silent; the saver becomes the current one.
 ; Switches of the uninstaller: /S  silent; the settings are kept.
@@ -21,12 +23,8 @@ SetCompressor /SOLID lzma
 !include WinVer.nsh
 !include FileFunc.nsh
 
-!define PRODUCT "ポルテナ"
-!define MAKER "Nevlaworks"
-!define MODULE "ポルテナ.scr"
+!include "${FACTS}"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Portena"
-!define SETTINGS_KEY "Software\Nevlaworks\RIDOZORODARE11"
-!define MAKER_KEY "Software\Nevlaworks"
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define SPI_SETSCREENSAVEACTIVE 0x11
 !define SPIF_UPDATEINIFILE_SENDCHANGE 3
@@ -71,7 +69,7 @@ LangString TooOldText ${LANG_JAPANESE} "${PRODUCT} には Windows Vista 以降�
 LangString InUseText ${LANG_ENGLISH} "${PRODUCT} is running, so the new version replaces it when Windows starts next."
 LangString InUseText ${LANG_JAPANESE} "${PRODUCT} が実行中のため、新しい版は次に Windows を起動したときに置き換わります。"
 LangString RemoveSettingsText ${LANG_ENGLISH} "Remove the registry settings ${PRODUCT} uses?$\r$\n(No keeps them.)"
-LangString RemoveSettingsText ${LANG_JAPANESE} "ポルテナが使用しているレジストリを削除します。$\r$\n（「いいえ」を選ぶと設定は残ります）"
+LangString RemoveSettingsText ${LANG_JAPANESE} "${REMOVAL_QUESTION}。$\r$\n（「いいえ」を選ぶと設定は残ります）"
 
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "program/InternalName.h"
+#include "program/Product.h"
 #include "scene/Drops.h"
 
 class TSettingsStore {
 public:
-    static constexpr std::string_view MakerKey = "\\Software\\Nevlaworks";
-    static constexpr std::string_view SettingsKey = "\\Software\\Nevlaworks\\" PORTENA_INTERNAL_NAME;
+    static constexpr std::string_view MakerKey = "\\" PORTENA_MAKER_KEY;
+    static constexpr std::string_view SettingsKey = "\\" PORTENA_SETTINGS_KEY;
     // The count when SettingsKey cannot be opened.
     static constexpr int32_t DefaultCount = DefaultDropCount;
 

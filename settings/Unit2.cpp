@@ -1,7 +1,7 @@
 #include "settings/Unit2.h"
 
 #include "classlib/win32/Application.h"
-#include "program/InternalName.h"
+#include "program/Product.h"
 #include "scene/Drops.h"
 #include "settings/SettingsStore.h"
 
@@ -57,8 +57,7 @@ void TForm2::Button2Click(TObject*)
 
 void TForm2::Button3Click(TObject*)
 {
-    if (Application->MessageBox("ポルテナが使用しているレジストリを削除します", RemovalCaption,
-                                MB_ICONWARNING | MB_YESNO) != IDYES)
+    if (Application->MessageBox(PORTENA_REMOVAL_QUESTION, RemovalCaption, MB_ICONWARNING | MB_YESNO) != IDYES)
         return;
     TSettingsStore::RemoveKeys();
     Application->MessageBox("完了しました", RemovalCaption, MB_ICONINFORMATION);

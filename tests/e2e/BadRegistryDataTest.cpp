@@ -4,10 +4,11 @@
 
 #include "Harness.h"
 #include "Input.h"
+#include "program/Product.h"
 
 namespace {
 
-const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+const wchar_t SettingsKey[] = L"" PORTENA_SETTINGS_KEY;
 const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
 
 struct TBadValue {

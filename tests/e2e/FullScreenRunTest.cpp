@@ -7,10 +7,11 @@
 #include "Input.h"
 #include "Screen.h"
 #include "classlib/win32/Handles.h"
+#include "program/Product.h"
 
 namespace {
 
-const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+const wchar_t SettingsKey[] = L"" PORTENA_SETTINGS_KEY;
 constexpr UINT ScaleChangedMessage = 0x02E0; // WM_DPICHANGED
 const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
 

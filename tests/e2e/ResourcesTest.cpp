@@ -8,6 +8,7 @@
 #include "Harness.h"
 #include "classlib/portable/BmpDecoding.h"
 #include "classlib/win32/Handles.h"
+#include "program/Product.h"
 
 namespace {
 
@@ -185,14 +186,14 @@ TEST(Resources, TheVersionBlockCarriesItsNumbersAndTexts)
     EXPECT_EQ(translation[1], 932);
 
     const std::pair<const wchar_t*, const wchar_t*> texts[] = {
-        {L"CompanyName", L"Nevlaworks"},
+        {L"CompanyName", L"" PORTENA_MAKER},
         {L"FileDescription", L"http://nevlaworks.example/"},
         {L"FileVersion", VersionText},
         {L"InternalName", L"PORTENASCRN"},
-        {L"LegalCopyright", L"(C) 2026 Nevlaworks"},
+        {L"LegalCopyright", L"(C) 2026 " PORTENA_MAKER},
         {L"LegalTrademarks", L""},
         {L"OriginalFilename", L"ポルテナ.SCR"},
-        {L"ProductName", L"ポルテナ"},
+        {L"ProductName", L"" PORTENA_PRODUCT_NAME},
         {L"ProductVersion", VersionText},
         {L"Comments", L"あづい……"},
     };

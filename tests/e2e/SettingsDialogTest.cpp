@@ -16,13 +16,14 @@
 #include "Input.h"
 #include "Screen.h"
 #include "classlib/win32/Handles.h"
+#include "program/Product.h"
 
 namespace {
 
 using namespace std::literals;
 
-const wchar_t Maker[] = L"Software\\Nevlaworks";
-const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+const wchar_t Maker[] = L"" PORTENA_MAKER_KEY;
+const wchar_t Settings[] = L"" PORTENA_SETTINGS_KEY;
 
 // The window that has the keyboard focus in the thread of window.
 HWND FocusOf(HWND window)
@@ -179,8 +180,8 @@ TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWith
         prompt = WaitForMessageBox(saver.Id());
     }
     ASSERT_TRUE(prompt);
-    EXPECT_EQ(prompt->Caption, L"RIDOZORODARE11");
-    EXPECT_EQ(prompt->Text, L"ポルテナが使用しているレジストリを削除します");
+    EXPECT_EQ(prompt->Caption, L"" PORTENA_INTERNAL_NAME);
+    EXPECT_EQ(prompt->Text, L"" PORTENA_REMOVAL_QUESTION);
     EXPECT_EQ(prompt->ButtonIds, (std::vector<int>{IDYES, IDNO}));
     EXPECT_TRUE(KeyExists(Settings)); // nothing goes before the answer
     PressButton(*prompt, IDYES);

@@ -11,10 +11,11 @@
 #include "Harness.h"
 #include "Input.h"
 #include "Screen.h"
+#include "program/Product.h"
 
 namespace {
 
-const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+const wchar_t SettingsKey[] = L"" PORTENA_SETTINGS_KEY;
 const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
 
 constexpr RECT LeftMonitor{0, 0, 1024, 768};

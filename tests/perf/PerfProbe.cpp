@@ -29,10 +29,11 @@
 #include "saver/DisplayState.h"
 #include "TopDownInfo.h"
 #include "TestHandles.h"
+#include "program/Product.h"
 
 namespace {
 
-const wchar_t SettingsKey[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+const wchar_t SettingsKey[] = L"" PORTENA_SETTINGS_KEY;
 const wchar_t CountValue[] = L"SWEAT";
 
 double Now()

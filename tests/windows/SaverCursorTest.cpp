@@ -12,6 +12,7 @@
 #include "ScreenPatch.h"
 #include "SaverFormFixture.h"
 #include "TestHandles.h"
+#include "program/Product.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ protected:
 
 TEST_F(SaverCursor, AnUnreadableStoredCountGivesTheCursorBack)
 {
-    FRegistry.SetValue(L"Software\\Nevlaworks\\RIDOZORODARE11", L"SWEAT", REG_QWORD, {4, 0, 0, 0, 0, 0, 0, 0});
+    FRegistry.SetValue(L"" PORTENA_SETTINGS_KEY, L"SWEAT", REG_QWORD, {4, 0, 0, 0, 0, 0, 0, 0});
     const int before = CursorDisplayCount();
     EXPECT_TRUE(StartFails());
     EXPECT_EQ(CursorDisplayCount(), before);

@@ -11,9 +11,10 @@
 #include "ApplicationFixture.h"
 #include "RegistrySandbox.h"
 #include "settings/Unit2.h"
+#include "program/Product.h"
 
-inline const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
-inline const wchar_t Maker[] = L"Software\\Nevlaworks";
+inline const wchar_t Settings[] = L"" PORTENA_SETTINGS_KEY;
+inline const wchar_t Maker[] = L"" PORTENA_MAKER_KEY;
 inline const wchar_t Sweat[] = L"SWEAT";
 
 class SettingsDialogTest : public ApplicationTest {

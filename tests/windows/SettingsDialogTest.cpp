@@ -16,6 +16,7 @@
 #include "MessageBoxCapture.h"
 #include "classlib/win32/Wide.h"
 #include "SettingsDialogFixture.h"
+#include "program/Product.h"
 
 namespace {
 
@@ -226,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, SliderKey,
 
 void ExpectRemovalPrompt(const TCapturedBox& box)
 {
-    EXPECT_EQ(box.Caption, L"RIDOZORODARE11");
-    EXPECT_EQ(box.Text, L"ポルテナが使用しているレジストリを削除します");
+    EXPECT_EQ(box.Caption, L"" PORTENA_INTERNAL_NAME);
+    EXPECT_EQ(box.Text, L"" PORTENA_REMOVAL_QUESTION);
     EXPECT_EQ(box.ButtonIds, (std::vector<int>{IDYES, IDNO}));
     EXPECT_EQ(box.Icon, LoadIconW(nullptr, IDI_WARNING));
     EXPECT_EQ(box.Owner, Application->Handle());
@@ -280,7 +281,7 @@ TEST_P(RemovalAnsweredYes, RemovesTheKeysReportsCompletionAndEnds)
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     ExpectRemovalPrompt(boxes.Boxes()[0]);
     const TCapturedBox& done = boxes.Boxes()[1];
-    EXPECT_EQ(done.Caption, L"RIDOZORODARE11");
+    EXPECT_EQ(done.Caption, L"" PORTENA_INTERNAL_NAME);
     EXPECT_EQ(done.Text, L"完了しました");
     EXPECT_EQ(done.ButtonIds, std::vector<int>{IDOK});
     EXPECT_EQ(done.Icon, LoadIconW(nullptr, IDI_INFORMATION));

@@ -12,6 +12,7 @@
 #include "RegistrySandbox.h"
 #include "classlib/portable/Exception.h"
 #include "classlib/win32/Registry.h"
+#include "program/Product.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -54,6 +55,18 @@ protected:
 private:
     int FHandles = 0;
 };
+
+// What stored settings, other programs and the system rely on, spelled out
+// here once more on purpose: everything else takes them from the product's
+// facts, so a change there shows here.
+TEST(ProductFacts, AreTheOnesThatStoredSettingsAndTheSystemRelyOn)
+{
+    EXPECT_EQ(TSettingsStore::SettingsKey, "\\Software\\Nevlaworks\\RIDOZORODARE11");
+    EXPECT_EQ(TSettingsStore::MakerKey, "\\Software\\Nevlaworks");
+    EXPECT_STREQ(PORTENA_INTERNAL_NAME, "RIDOZORODARE11");
+    EXPECT_STREQ(PORTENA_REMOVAL_QUESTION, "ポルテナが使用しているレジストリを削除します");
+    EXPECT_STREQ(PORTENA_MODULE_FILE, "ポルテナ.scr");
+}
 
 TEST_F(RegistryTest, ANewObjectHasTheCurrentUserFullAccessAndNoOpenKey)
 {

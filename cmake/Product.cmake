@@ -1,0 +1,21 @@
+# The product's facts, each written here once. The code reads them from the
+# configured program/Product.h, the installer and its test from product.nsh,
+# both in the tree's generated/ folder.
+set(PORTENA_PRODUCT_NAME "ポルテナ")
+set(PORTENA_MAKER "Nevlaworks")
+# The system sees the internal name as the leaf of the settings key, the
+# name of the one-preview mutex and the caption of the removal prompt.
+set(PORTENA_INTERNAL_NAME "RIDOZORODARE11")
+set(PORTENA_MAKER_KEY "Software\\${PORTENA_MAKER}")
+set(PORTENA_SETTINGS_KEY "${PORTENA_MAKER_KEY}\\${PORTENA_INTERNAL_NAME}")
+set(PORTENA_MODULE_FILE "${PORTENA_PRODUCT_NAME}.scr")
+# The settings dialog's question before it removes the settings; the
+# uninstaller asks it too.
+set(PORTENA_REMOVAL_QUESTION "ポルテナが使用しているレジストリを削除します")
+
+# The keys as C literals spell each backslash twice.
+string(REPLACE "\\" "\\\\" PORTENA_MAKER_KEY_C "${PORTENA_MAKER_KEY}")
+string(REPLACE "\\" "\\\\" PORTENA_SETTINGS_KEY_C "${PORTENA_SETTINGS_KEY}")
+set(PORTENA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/program/Product.h.in ${PORTENA_GENERATED_DIR}/program/Product.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/dist/product.nsh.in ${PORTENA_GENERATED_DIR}/product.nsh @ONLY)
