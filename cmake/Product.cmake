@@ -9,6 +9,11 @@ set(PORTENA_INTERNAL_NAME "RIDOZORODARE11")
 set(PORTENA_MAKER_KEY "Software\\${PORTENA_MAKER}")
 set(PORTENA_SETTINGS_KEY "${PORTENA_MAKER_KEY}\\${PORTENA_INTERNAL_NAME}")
 set(PORTENA_MODULE_FILE "${PORTENA_PRODUCT_NAME}.scr")
+# The oldest Windows the modules run on: as tools/check-module's import table
+# names it, as a person reads it, and as the system's headers number it.
+set(PORTENA_OLDEST_WINDOWS vista)
+set(PORTENA_OLDEST_WINDOWS_NAME Vista)
+set(PORTENA_OLDEST_WINNT 0x0600)
 # The settings dialog's question before it removes the settings; the
 # uninstaller asks it too.
 set(PORTENA_REMOVAL_QUESTION "ポルテナが使用しているレジストリを削除します")

@@ -9,7 +9,7 @@ set(PORTENA_WINE_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH "This tree's Wine pre
 # target (its imports: tools/check-module and tools/windows-imports).
 add_library(portena_win32 INTERFACE)
 target_compile_definitions(portena_win32 INTERFACE
-    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0600 WINVER=0x0600)
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=${PORTENA_OLDEST_WINNT} WINVER=${PORTENA_OLDEST_WINNT})
 # Static run time: the .scr needs no DLL beyond the system's.
 target_link_options(portena_win32 INTERFACE -static -static-libgcc -static-libstdc++)
 target_link_libraries(portable PUBLIC portena_win32)
@@ -67,6 +67,7 @@ target_link_libraries(keep_awake_standin PRIVATE portena_warnings portena_win32)
 set_target_properties(keep_awake_standin PROPERTIES OUTPUT_NAME keep-awake SUFFIX .scr)
 add_test(NAME module_check_rules COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-module-test $<TARGET_FILE:saver>
     ${WINDOWS_BITS} $<TARGET_FILE:keep_awake_standin>)
+set_tests_properties(module_check module_check_rules PROPERTIES ENVIRONMENT PORTENA_OLDEST_WINDOWS=${PORTENA_OLDEST_WINDOWS})
 
 # The installer is a 32-bit program that carries both trees' modules: its
 # tests belong to this tree, its run under Wine among the tests labelled wine.
@@ -100,7 +101,8 @@ a configured 64-bit tree (make tree-win32 does)")
         ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION} ${facts})
     add_test(NAME installer_in_32bit_prefix COMMAND ${installer_test} 32 ${PORTENA_SETUP}
         $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32 ${PROJECT_VERSION} ${facts})
-    set_tests_properties(setup_check PROPERTIES FIXTURES_REQUIRED installer)
+    set_tests_properties(setup_check PROPERTIES FIXTURES_REQUIRED installer
+        ENVIRONMENT PORTENA_OLDEST_WINDOWS=${PORTENA_OLDEST_WINDOWS})
     set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
         FIXTURES_REQUIRED installer LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
 else()

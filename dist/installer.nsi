@@ -5,7 +5,7 @@
 ; makensis -INPUTCHARSET UTF8 -DVERSION=... -DSAVER32=... -DSAVER64=...
 ;          -DICON=... -DFACTS=... -DOUTFILE=... dist/installer.nsi   (tools/build-installer)
 ; FACTS: the product's facts (product.nsh, made by the build): PRODUCT, MAKER,
-; INTERNAL_NAME, MAKER_KEY, SETTINGS_KEY, MODULE and REMOVAL_QUESTION.
+; INTERNAL_NAME, MAKER_KEY, SETTINGS_KEY, MODULE, REMOVAL_QUESTION and OLDEST_WINDOWS.
 ;
 ; Switches of the installer:   /S  silent; the saver becomes the current one.
 ; Switches of the uninstaller: /S  silent; the settings are kept.
@@ -64,8 +64,8 @@ LangString UseNowText ${LANG_ENGLISH} "Use ${PRODUCT} as the screen saver now"
 LangString UseNowText ${LANG_JAPANESE} "${PRODUCT} を今すぐスクリーンセーバーにする"
 LangString OpenSettingsText ${LANG_ENGLISH} "Open the settings of ${PRODUCT}"
 LangString OpenSettingsText ${LANG_JAPANESE} "${PRODUCT} の設定を開く"
-LangString TooOldText ${LANG_ENGLISH} "${PRODUCT} needs Windows Vista or later."
-LangString TooOldText ${LANG_JAPANESE} "${PRODUCT} には Windows Vista 以降が必要です。"
+LangString TooOldText ${LANG_ENGLISH} "${PRODUCT} needs Windows ${OLDEST_WINDOWS} or later."
+LangString TooOldText ${LANG_JAPANESE} "${PRODUCT} には Windows ${OLDEST_WINDOWS} 以降が必要です。"
 LangString InUseText ${LANG_ENGLISH} "${PRODUCT} is running, so the new version replaces it when Windows starts next."
 LangString InUseText ${LANG_JAPANESE} "${PRODUCT} が実行中のため、新しい版は次に Windows を起動したときに置き換わります。"
 LangString RemoveSettingsText ${LANG_ENGLISH} "Remove the registry settings ${PRODUCT} uses?$\r$\n(No keeps them.)"
@@ -85,10 +85,10 @@ VIFileVersion "${VERSION}.0"
 !insertmacro VERSION_BLOCK ${LANG_JAPANESE} "ポルテナ セットアップ"
 !insertmacro VERSION_BLOCK ${LANG_ENGLISH} "ポルテナ Setup"
 
-; The modules import functions of Windows Vista (GetTickCount64): older
-; systems cannot load them.
+; The modules import functions of the oldest Windows they run on
+; (GetTickCount64, from Vista): older systems cannot load them.
 !macro REFUSE_OLD_WINDOWS
-  ${IfNot} ${AtLeastWinVista}
+  ${IfNot} ${AtLeastWin${OLDEST_WINDOWS}}
     MessageBox MB_OK|MB_ICONSTOP "$(TooOldText)" /SD IDOK
     SetErrorLevel 3
     Quit

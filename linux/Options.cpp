@@ -100,7 +100,7 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
         if (!number)
             return bad("not a whole number");
         if (name == "count") {
-            options.Count = int(std::clamp<int64_t>(*number, 1, MaxDrops));
+            options.Count = int(std::clamp<int64_t>(*number, FewestDrops, MaxDrops));
         } else if (name == "delay") {
             if (tooLarge || *number < 0 || *number > MaxDelayMicroseconds)
                 return bad("the delay is 0 to " + std::to_string(MaxDelayMicroseconds) + " microseconds");
@@ -126,8 +126,9 @@ std::string DisplayModeUsage(std::string_view program)
            "  --window          draw in a window of its own, ended by a key, a click or a close (the default)\n"
            "  --root            draw on $XSCREENSAVER_WINDOW, else on the root window\n"
            "  --window-id ID    draw on the window ID (decimal, or hex after 0x)\n"
-           "  --count N         the number of drops, 1 to " +
-           std::to_string(MaxDrops) + " (default " + std::to_string(DefaultDropCount) +
+           "  --count N         the number of drops, " +
+           std::to_string(FewestDrops) + " to " + std::to_string(MaxDrops) + " (default " +
+           std::to_string(DefaultDropCount) +
            ")\n"
            "  --delay US        microseconds between frames (default " +
            std::to_string(DefaultDelayMicroseconds) +

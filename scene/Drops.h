@@ -22,6 +22,7 @@ constexpr int DropSeedMarginY = 32;     // taken off the random Y at seeding
 constexpr int DropRespawnMarginY = 64;  // and at a respawn: a new drop starts half a cell higher
 constexpr int DropSpeed = 10;           // pixels down per tick
 constexpr int32_t DefaultDropCount = 4; // drops of a kind where no count is stored
+constexpr int32_t FewestDrops = 1;      // the least count a setting offers; MaxDrops the most
 constexpr int TickMilliseconds = 100;   // ten frames a second
 
 struct TDrop {

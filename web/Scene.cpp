@@ -42,7 +42,7 @@ uint32_t CanvasPixel(TPixel pixel)
 class TWebScene {
 public:
     TWebScene(int count, uint32_t seed)
-        : FCount(std::clamp(count, 1, MaxDrops)),
+        : FCount(std::clamp(count, FewestDrops, MaxDrops)),
           FScene(FPictures.Background.View(), {FPictures.SweatStrip.View()}, {FCount}, seed)
     {
     }
@@ -123,6 +123,10 @@ EMSCRIPTEN_KEEPALIVE int portena_default_count()
 {
     return DefaultDropCount;
 }
+EMSCRIPTEN_KEEPALIVE int portena_min_count()
+{
+    return FewestDrops;
+}
 EMSCRIPTEN_KEEPALIVE int portena_max_count()
 {
     return MaxDrops;
@@ -140,7 +144,7 @@ EMSCRIPTEN_KEEPALIVE int portena_max_canvas_pixels()
     return MaxCanvasPixels;
 }
 
-// A new scene of count drops (clamped to 1..MaxDrops); returns the count.
+// A new scene of count drops (clamped to FewestDrops..MaxDrops); returns the count.
 // The frame exists once portena_resize gives it a size.
 EMSCRIPTEN_KEEPALIVE int portena_start(int count, uint32_t seed)
 {

@@ -52,7 +52,7 @@ const writeJson = (name, value) =>
   fs.writeFileSync(path.join(folder, name), JSON.stringify(value, null, 2) + "\n");
 
 require(path.resolve(engineFile))().then((engine) => {
-  const min = 1, max = engine._portena_max_count(), value = engine._portena_default_count();
+  const min = engine._portena_min_count(), max = engine._portena_max_count(), value = engine._portena_default_count();
   engine._portena_start(preview.count, preview.seed);
   engine._portena_resize(preview.width, preview.height);
   for (let i = 0; i < preview.ticks; ++i)

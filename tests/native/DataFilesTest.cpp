@@ -52,7 +52,7 @@ TEST_P(DataFile, SaysWhatTheCodeDeclares)
 
 INSTANTIATE_TEST_SUITE_P(
     Facts, DataFile,
-    testing::Values(TFactCase{"linux/portena.xml", "id=\"count\"", "low=\"", 1},
+    testing::Values(TFactCase{"linux/portena.xml", "id=\"count\"", "low=\"", FewestDrops},
                     TFactCase{"linux/portena.xml", "id=\"count\"", "high=\"", MaxDrops},
                     TFactCase{"linux/portena.xml", "id=\"count\"", "default=\"", DefaultDropCount},
                     TFactCase{"linux/portena.xml", "id=\"delay\"", "default=\"", DefaultDelayMicroseconds},
