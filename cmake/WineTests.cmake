@@ -11,11 +11,14 @@ set(wine_tools ${CMAKE_SOURCE_DIR}/tools)
 # each of PORTENA_SCALES, wine_dpiN (one 1920 x 1080 monitor at N pixels per
 # inch, for what depends on the display's scale); for each of
 # PORTENA_BROKEN_SCALES, a user's setting that is no scale, wine_dpiN on one
-# 1024 x 768 monitor.
+# 1024 x 768 monitor, in the 64-bit tree only: the bounds are the same code
+# at both widths, and each prefix costs more than a gigabyte.
 set(PORTENA_WINE_DUAL_DIR "${CMAKE_BINARY_DIR}/wine-dual" CACHE PATH "This tree's two-monitor Wine prefix and session")
 set(PORTENA_DUAL_MONITORS "1024x768+0+0 800x600+1024+0")
 set(PORTENA_SCALES 120 144 192)
-set(PORTENA_BROKEN_SCALES 1 100000 4294967295)
+if(WINDOWS_BITS EQUAL 64)
+    set(PORTENA_BROKEN_SCALES 1 100000 4294967295)
+endif()
 
 function(add_wine_session fixture wine_dir)
     set_property(GLOBAL PROPERTY portena_wine_dir_${fixture} ${wine_dir})
