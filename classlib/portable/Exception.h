@@ -3,7 +3,6 @@
 // them to UTF-16 only where a person sees them.
 #include <exception>
 #include <string>
-#include <string_view>
 
 class Exception : public std::exception {
 public:
@@ -25,11 +24,3 @@ class ERegistryException : public Exception {
 public:
     using Exception::Exception;
 };
-
-// Replaces the first "%s" of pattern with argument, as the library's message
-// texts expect ("%s リソースが見つかりません").
-std::string FormatText(std::string_view pattern, std::string_view argument);
-
-// The text of the standard error box: the message with a full stop added when
-// its last character sorts after ".".
-std::string ErrorBoxText(std::string_view message);

@@ -7,6 +7,7 @@
 #include "Form.h"
 #include "Wide.h"
 #include "classlib/portable/Exception.h"
+#include "classlib/portable/MessageText.h"
 
 TApplication* Application = nullptr;
 

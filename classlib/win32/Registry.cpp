@@ -6,6 +6,7 @@
 
 #include "Wide.h"
 #include "classlib/portable/Exception.h"
+#include "classlib/portable/MessageText.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "Wide.h"
 #include "classlib/portable/Exception.h"
+#include "classlib/portable/MessageText.h"
 
 HINSTANCE HInstance = GetModuleHandleW(nullptr);
 

@@ -3,6 +3,7 @@
 #include "Resources.h"
 #include "Wide.h"
 #include "classlib/portable/Exception.h"
+#include "classlib/portable/MessageText.h"
 
 void RegisterOwnWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HICON icon)
 {

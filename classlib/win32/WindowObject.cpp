@@ -7,6 +7,7 @@
 #include "Wide.h"
 #include "WindowClass.h"
 #include "classlib/portable/Exception.h"
+#include "classlib/portable/MessageText.h"
 
 namespace {
 // Our subclass among any others that the control may carry.

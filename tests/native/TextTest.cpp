@@ -1,4 +1,5 @@
 #include "classlib/portable/Exception.h"
+#include "classlib/portable/MessageText.h"
 #include "classlib/portable/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST(Utf8Test, LastCodePoint)
     }
 }
 
-TEST(ExceptionTest, ErrorBoxTextAddsFullStopAfterCharactersSortingAfterIt)
+TEST(MessageTextTest, ErrorBoxTextAddsFullStopAfterCharactersSortingAfterIt)
 {
     struct TCase {
         const char* Message;
@@ -114,7 +115,7 @@ TEST(ExceptionTest, ErrorBoxTextAddsFullStopAfterCharactersSortingAfterIt)
     }
 }
 
-TEST(ExceptionTest, FormatTextReplacesFirstPlaceholder)
+TEST(MessageTextTest, FormatTextReplacesFirstPlaceholder)
 {
     EXPECT_EQ(FormatText("%s リソースが見つかりません", "SWEAT"), "SWEAT リソースが見つかりません");
     EXPECT_EQ(FormatText("%s and %s", "a"), "a and %s");

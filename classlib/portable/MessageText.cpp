@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "MessageText.h"
 
 #include "Utf8.h"
 
