@@ -5,17 +5,20 @@ set(PORTENA_RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/resources/portena.rc)
 set(PORTENA_GENERATED_RESOURCES ${CMAKE_BINARY_DIR}/generated)
 configure_file(resources/Version.h.in ${PORTENA_GENERATED_RESOURCES}/Version.h @ONLY)
 configure_file(resources/portena.manifest.in ${PORTENA_GENERATED_RESOURCES}/portena.manifest @ONLY)
+# The settings dialog's layout carries the maker's notice and address.
+configure_file(settings/Unit2.layout ${PORTENA_GENERATED_RESOURCES}/settings/Unit2.layout @ONLY)
 
 include(cmake/Pictures.cmake)
 
 set_source_files_properties(${PORTENA_RESOURCE_SCRIPT} PROPERTIES OBJECT_DEPENDS
-    "${portena_pictures};${CMAKE_SOURCE_DIR}/saver/Unit1.layout;${CMAKE_SOURCE_DIR}/settings/Unit2.layout;${PORTENA_GENERATED_RESOURCES}/portena.manifest;${PORTENA_GENERATED_RESOURCES}/Version.h")
+    "${portena_pictures};${CMAKE_SOURCE_DIR}/saver/Unit1.layout;${PORTENA_GENERATED_RESOURCES}/settings/Unit2.layout;${PORTENA_GENERATED_RESOURCES}/portena.manifest;${PORTENA_GENERATED_RESOURCES}/Version.h")
 
 # add_resources(NAME [definitions...]): the compiled resource script as an
 # object library; definitions leave resources out for test variants.
 function(add_resources name)
     add_library(${name} OBJECT ${PORTENA_RESOURCE_SCRIPT})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${PORTENA_GENERATED_RESOURCES} ${PORTENA_PICTURES_DIR})
+    # The generated folder first: its settings/Unit2.layout is the one filled in.
+    target_include_directories(${name} PRIVATE ${PORTENA_GENERATED_RESOURCES} ${CMAKE_SOURCE_DIR} ${PORTENA_PICTURES_DIR})
     target_compile_definitions(${name} PRIVATE ${ARGN})
 endfunction()
 

@@ -81,7 +81,7 @@ set(facts ${PORTENA_GENERATED_DIR}/product.nsh)
 set(installer_test ${CMAKE_SOURCE_DIR}/tests/installer/installer-test)
 if(WINDOWS_BITS EQUAL 32)
     set(PORTENA_WIN64_TREE "" CACHE PATH "The 64-bit tree whose module the installer carries")
-    set(PORTENA_SETUP "${CMAKE_BINARY_DIR}/installer/ポルテナ-${PROJECT_VERSION}-setup.exe")
+    set(PORTENA_SETUP "${CMAKE_BINARY_DIR}/installer/${PORTENA_SETUP_FILE}")
     if(EXISTS "${PORTENA_WIN64_TREE}/CMakeCache.txt")
         load_cache("${PORTENA_WIN64_TREE}" READ_WITH_PREFIX win64_ PORTENA_DIST_DIR)
         set(saver64 "${win64_PORTENA_DIST_DIR}/${PORTENA_MODULE_FILE}")
@@ -98,9 +98,9 @@ a configured 64-bit tree (make tree-win32 does)")
         TIMEOUT 300)
     add_test(NAME setup_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module ${PORTENA_SETUP} setup $<TARGET_FILE:saver>)
     add_test(NAME installer_in_64bit_prefix COMMAND ${installer_test} 64 ${PORTENA_SETUP} ${saver64}
-        ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION} ${facts})
+        ${CMAKE_BINARY_DIR}/installer/prefix64 ${facts})
     add_test(NAME installer_in_32bit_prefix COMMAND ${installer_test} 32 ${PORTENA_SETUP}
-        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32 ${PROJECT_VERSION} ${facts})
+        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32 ${facts})
     set_tests_properties(setup_check PROPERTIES FIXTURES_REQUIRED installer
         ENVIRONMENT PORTENA_OLDEST_WINDOWS=${PORTENA_OLDEST_WINDOWS})
     set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
@@ -109,7 +109,7 @@ else()
     # The same script built with NSIS's 64-bit stub runs under 64-bit Wine
     # alone, so its pages, registry work and removal are checked on machines
     # that run no 32-bit program too. (That stub never takes the 32-bit branch.)
-    set(stub_setup "${CMAKE_BINARY_DIR}/installer/ポルテナ-amd64-stub-setup.exe")
+    set(stub_setup "${CMAKE_BINARY_DIR}/installer/amd64-stub-${PORTENA_SETUP_FILE}")
     add_custom_command(OUTPUT ${stub_setup}
         COMMAND ${build_installer} --amd64-stub ${stub_setup} $<TARGET_FILE:saver> $<TARGET_FILE:saver>
                 ${PORTENA_PICTURES_DIR}/portena.ico ${facts}
@@ -117,7 +117,7 @@ else()
         COMMENT "Building the installer script with NSIS's 64-bit stub, for its test under 64-bit Wine")
     add_custom_target(installer_amd64_stub ALL DEPENDS ${stub_setup})
     add_test(NAME installer_script_in_64bit_prefix COMMAND ${installer_test}
-        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64 ${PROJECT_VERSION} ${facts})
+        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64 ${facts})
     set_tests_properties(installer_script_in_64bit_prefix PROPERTIES LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
 endif()
 add_subdirectory(tests/perf)

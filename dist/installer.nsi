@@ -2,10 +2,11 @@
 ; into its system folder, can make it the current screen saver, and registers
 ; an uninstaller in the system's list of programs.
 ;
-; makensis -INPUTCHARSET UTF8 -DVERSION=... -DSAVER32=... -DSAVER64=...
-;          -DICON=... -DFACTS=... -DOUTFILE=... dist/installer.nsi   (tools/build-installer)
-; FACTS: the product's facts (product.nsh, made by the build): PRODUCT, MAKER,
-; INTERNAL_NAME, MAKER_KEY, SETTINGS_KEY, MODULE, REMOVAL_QUESTION and OLDEST_WINDOWS.
+; makensis -INPUTCHARSET UTF8 -DSAVER32=... -DSAVER64=... -DICON=... -DFACTS=...
+;          -DOUTFILE=... dist/installer.nsi   (tools/build-installer)
+; FACTS: the product's facts (product.nsh, made by the build): PRODUCT, VERSION,
+; MAKER, COPYRIGHT, INTERNAL_NAME, MAKER_KEY, SETTINGS_KEY, MODULE, SETUP_FILE,
+; REMOVAL_QUESTION and OLDEST_WINDOWS.
 ;
 ; Switches of the installer:   /S  silent; the saver becomes the current one.
 ; Switches of the uninstaller: /S  silent; the settings are kept.
@@ -79,11 +80,11 @@ VIFileVersion "${VERSION}.0"
   VIAddVersionKey /LANG=${LANG} "FileDescription" "${DESCRIPTION}"
   VIAddVersionKey /LANG=${LANG} "FileVersion" "${VERSION}.0"
   VIAddVersionKey /LANG=${LANG} "ProductVersion" "${VERSION}.0"
-  VIAddVersionKey /LANG=${LANG} "LegalCopyright" "(C) 2026 ${MAKER}"
-  VIAddVersionKey /LANG=${LANG} "OriginalFilename" "ポルテナ-${VERSION}-setup.exe"
+  VIAddVersionKey /LANG=${LANG} "LegalCopyright" "${COPYRIGHT}"
+  VIAddVersionKey /LANG=${LANG} "OriginalFilename" "${SETUP_FILE}"
 !macroend
-!insertmacro VERSION_BLOCK ${LANG_JAPANESE} "ポルテナ セットアップ"
-!insertmacro VERSION_BLOCK ${LANG_ENGLISH} "ポルテナ Setup"
+!insertmacro VERSION_BLOCK ${LANG_JAPANESE} "${PRODUCT} セットアップ"
+!insertmacro VERSION_BLOCK ${LANG_ENGLISH} "${PRODUCT} Setup"
 
 ; The modules import functions of the oldest Windows they run on
 ; (GetTickCount64, from Vista): older systems cannot load them.

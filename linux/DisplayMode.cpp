@@ -22,6 +22,7 @@
 #include "scene/DropScene.h"
 #include "linux/StopSignals.h"
 #include "linux/XErrors.h"
+#include "program/Product.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ private:
     GC FGc;
 };
 
-const char WindowTitle[] = "ポルテナ";
+const char WindowTitle[] = PORTENA_PRODUCT_NAME;
 
 std::string Hex(unsigned long id)
 {

@@ -36,9 +36,13 @@ pe_bits() {
     esac
 }
 
-# project_version: the project's version, as CMakeLists.txt gives it.
-project_version() {
-    sed -n 's/^project(Portena VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt"
+# product_facts TREE: sets the product's facts (PORTENA_VERSION,
+# PORTENA_MODULE_FILE, ...) as cmake/Product.cmake declares them, from the
+# configured tree TREE; fails with a message if TREE is not configured.
+product_facts() {
+    local facts=$1/generated/product.env
+    [ -f "$facts" ] || { echo "$(basename "$0"): $facts is missing: configure the tree $1 first" >&2; return 1; }
+    . "$facts"
 }
 
 # winepath_of PATH: the Windows name of a Linux path (through drive Z:).

@@ -1,14 +1,16 @@
-// node make-package.js ENGINE.js FOLDER VERSION: beside the page, the preview
+// node make-package.js ENGINE.js FOLDER PRODUCT.json: beside the page, the preview
 // picture (a frame of the engine itself, so the same pixels as the page) and
 // the files by which Lively Wallpaper and Wallpaper Engine import the folder
-// as a web wallpaper. The count's range and default come from the engine.
+// as a web wallpaper. The count's range and default come from the engine, the
+// title, version and maker from the product's facts (a tree's product.json).
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
 
-const [engineFile, folder, version] = process.argv.slice(2);
-const title = "ポルテナ";
+const [engineFile, folder, productFile] = process.argv.slice(2);
+const product = JSON.parse(fs.readFileSync(productFile, "utf8"));
+const title = product.product;
 const description = "汗がランダムな場所に浮かび、夏の絵を流れ落ちます (10 コマ/秒)。 " +
   "Sweat drops bead up at random places on a summer picture and run down it, ten frames a second.";
 const countLabel = "汗の数 (sweat drops)";
@@ -64,8 +66,8 @@ require(path.resolve(engineFile))().then((engine) => {
 
   // Lively Wallpaper: Type 1 is a web page, FileName relative to the folder.
   writeJson("LivelyInfo.json", {
-    AppVersion: `${version}.0`, Title: title, Thumbnail: preview.file, Preview: preview.file, Desc: description,
-    Author: "Nevlaworks", License: "", Contact: "http://nevlaworks.example/", Type: 1, FileName: "index.html",
+    AppVersion: `${product.version}.0`, Title: title, Thumbnail: preview.file, Preview: preview.file, Desc: description,
+    Author: product.maker, License: "", Contact: product.homepage, Type: 1, FileName: "index.html",
     Arguments: null, IsAbsolutePath: false,
   });
   writeJson("LivelyProperties.json", {

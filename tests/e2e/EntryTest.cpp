@@ -7,6 +7,7 @@
 
 #include "Harness.h"
 #include "TestHandles.h"
+#include "program/Product.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ TEST(PasswordMode, CallsTheSystemsPasswordChangeWithTheOwnerWindow)
 TEST(PasswordMode, NeverLoadsAnMprDllBesideTheProgramOrInTheCurrentFolder)
 {
     TScratchFolder programFolder, currentFolder;
-    const std::wstring saver = programFolder.Copy(Saver(), L"ポルテナ.scr");
+    const std::wstring saver = programFolder.Copy(Saver(), L"" PORTENA_MODULE_FILE);
     programFolder.Copy(ArtifactPath(L"PORTENA_TEST_MPR"), L"MPR.DLL");
     currentFolder.Copy(ArtifactPath(L"PORTENA_TEST_MPR"), L"MPR.DLL");
     TMarkerFile marker;
@@ -354,6 +355,6 @@ TEST_P(StartFailure, ShowsTheErrorBoxAndEndsWithZero)
 
 INSTANTIATE_TEST_SUITE_P(WithoutLayout, StartFailure,
                          testing::Values(TStartFailureCase{" /s", L"ポルテナセーバV1.1"},
-                                         TStartFailureCase{" /p {host}", L"ポルテナ"}));
+                                         TStartFailureCase{" /p {host}", L"" PORTENA_PRODUCT_NAME}));
 
 } // namespace

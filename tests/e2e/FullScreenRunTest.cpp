@@ -221,7 +221,7 @@ TEST(Password, APasswordCplBesideTheSaverOrInTheCurrentFolderIsNeverLoaded)
 {
     auto flag = PasswordFlag("1");
     TScratchFolder programFolder, currentFolder;
-    const std::wstring saver = programFolder.Copy(Saver(), L"ポルテナ.scr");
+    const std::wstring saver = programFolder.Copy(Saver(), L"" PORTENA_MODULE_FILE);
     programFolder.Copy(ArtifactPath(L"PORTENA_TEST_PASSWORD_CPL"), L"PASSWORD.CPL");
     currentFolder.Copy(ArtifactPath(L"PORTENA_TEST_PASSWORD_CPL"), L"PASSWORD.CPL");
     TMarkerFile marker;

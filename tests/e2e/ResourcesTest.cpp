@@ -187,10 +187,10 @@ TEST(Resources, TheVersionBlockCarriesItsNumbersAndTexts)
 
     const std::pair<const wchar_t*, const wchar_t*> texts[] = {
         {L"CompanyName", L"" PORTENA_MAKER},
-        {L"FileDescription", L"http://nevlaworks.example/"},
+        {L"FileDescription", L"" PORTENA_HOMEPAGE},
         {L"FileVersion", VersionText},
         {L"InternalName", L"PORTENASCRN"},
-        {L"LegalCopyright", L"(C) 2026 " PORTENA_MAKER},
+        {L"LegalCopyright", L"" PORTENA_COPYRIGHT},
         {L"LegalTrademarks", L""},
         {L"OriginalFilename", L"ポルテナ.SCR"},
         {L"ProductName", L"" PORTENA_PRODUCT_NAME},

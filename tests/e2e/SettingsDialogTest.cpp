@@ -312,7 +312,7 @@ TEST_P(StoredString, ShowsTheErrorOfItsSizeThenTheDialogWhichCancelEndsWithZero)
     TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
     const auto box = WaitForMessageBox(saver.Id());
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->Caption, L"ポルテナ"); // the program's title in the settings mode: its module's name
+    EXPECT_EQ(box->Caption, L"" PORTENA_PRODUCT_NAME); // the program's title in the settings mode: its module's name
     EXPECT_EQ(box->Text, c.Box);
     EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
     PressButton(*box, IDOK);
@@ -373,7 +373,7 @@ TEST_P(RefusedWrite, ShowsTheErrorOnceKeepsTheDialogOpenAndCancelEndsWithZero)
     c.PressOk(dialog.Handle);
     const auto box = WaitForMessageBox(saver.Id());
     ASSERT_TRUE(box) << "no error box";
-    EXPECT_EQ(box->Caption, L"ポルテナ");
+    EXPECT_EQ(box->Caption, L"" PORTENA_PRODUCT_NAME);
     EXPECT_EQ(box->Text, L"'SWEAT' の設定に失敗しました.");
     EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
     PressButton(*box, IDOK);

@@ -27,6 +27,7 @@
 
 #include "ExpectedFrames.h"
 #include "WindowPixels.h"
+#include "program/Product.h"
 
 extern char** environ;
 
@@ -400,7 +401,7 @@ TEST_F(DisplayModeDemo, TheOwnWindowCarriesItsNameAndProcess)
             XFree(data);
         return value;
     };
-    EXPECT_EQ(property("_NET_WM_NAME", XInternAtom(FDisplay, "UTF8_STRING", False), 8), "ポルテナ");
+    EXPECT_EQ(property("_NET_WM_NAME", XInternAtom(FDisplay, "UTF8_STRING", False), 8), PORTENA_PRODUCT_NAME);
     EXPECT_EQ(property("_NET_WM_PID", XA_CARDINAL, 32), std::to_string(program.Pid()));
 }
 

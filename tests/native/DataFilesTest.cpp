@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                               MaxDelayMicroseconds},
                     TFactCase{"linux/portena.6.in", "delay \" usecs\"", "The default, ", DefaultDelayMicroseconds},
                     TFactCase{"saver/Unit1.layout", "object Timer1: TTimer", "Interval = ", TickMilliseconds},
-                    TFactCase{"settings/Unit2.layout", "object TrackBar1: TTrackBar", "Min = ", 1},
+                    TFactCase{"settings/Unit2.layout", "object TrackBar1: TTrackBar", "Min = ", FewestDrops},
                     TFactCase{"settings/Unit2.layout", "object TrackBar1: TTrackBar", "Max = ", MaxDrops}));
 
 } // namespace

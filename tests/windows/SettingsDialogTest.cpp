@@ -459,8 +459,8 @@ TEST_F(SettingsDialogTest, TheLabelsAreSizedToTheirTextsAndTheMakersEndAt324)
         int Top;
     } labels[] = {
         {Form2->Label1, L"汗の数", 8, -1, 24},
-        {Form2->Label5, L"(C) 2026 Nevlaworks", -1, 324, 96},
-        {Form2->Label2, L"http://nevlaworks.example/", -1, 324, 111},
+        {Form2->Label5, L"" PORTENA_COPYRIGHT, -1, 324, 96},
+        {Form2->Label2, L"" PORTENA_HOMEPAGE, -1, 324, 111},
     };
     TWindowDC dc(Form2->Handle());
     TSelectObject font(dc.Get(), Form2->Font().Handle());

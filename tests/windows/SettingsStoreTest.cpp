@@ -19,8 +19,9 @@ namespace {
 
 using namespace std::literals;
 
-const wchar_t Maker[] = L"Software\\Nevlaworks";
-const wchar_t Settings[] = L"Software\\Nevlaworks\\RIDOZORODARE11";
+const wchar_t Maker[] = L"" PORTENA_MAKER_KEY;
+const wchar_t Settings[] = L"" PORTENA_SETTINGS_KEY;
+const wchar_t Sibling[] = L"" PORTENA_MAKER_KEY L"\\OtherProgram"; // another program of the maker
 const wchar_t Sweat[] = L"SWEAT";
 
 const char ReadFailed[] = "'SWEAT' の取得に失敗しました";
@@ -66,6 +67,8 @@ TEST(ProductFacts, AreTheOnesThatStoredSettingsAndTheSystemRelyOn)
     EXPECT_STREQ(PORTENA_INTERNAL_NAME, "RIDOZORODARE11");
     EXPECT_STREQ(PORTENA_REMOVAL_QUESTION, "ポルテナが使用しているレジストリを削除します");
     EXPECT_STREQ(PORTENA_MODULE_FILE, "ポルテナ.scr");
+    EXPECT_STREQ(PORTENA_COPYRIGHT, "(C) 2026 Nevlaworks");
+    EXPECT_STREQ(PORTENA_HOMEPAGE, "http://nevlaworks.example/");
 }
 
 TEST_F(RegistryTest, ANewObjectHasTheCurrentUserFullAccessAndNoOpenKey)
@@ -197,8 +200,7 @@ void PrintTo(const TSizeCase& c, std::ostream* os)
 std::optional<DWORD> AnsiApiSize()
 {
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Nevlaworks\\RIDOZORODARE11", 0, KEY_QUERY_VALUE, &opened) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, PORTENA_SETTINGS_KEY, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return std::nullopt;
     const TRegistryKeyHandle key(opened);
     DWORD size = 0;
@@ -306,14 +308,14 @@ const TRemovalCase removalCases[] = {
     {"SubtreeAndMakerValues",
      [](const TRegistrySandbox& r) {
          r.SetInteger(Settings, Sweat, 5);
-         r.SetInteger(L"Software\\Nevlaworks\\RIDOZORODARE11\\Deeper\\Deepest", L"X", 1);
+         r.SetInteger(L"" PORTENA_SETTINGS_KEY L"\\Deeper\\Deepest", L"X", 1);
          r.SetValue(Maker, L"Owner", REG_SZ, StringData(L"someone"));
      },
      false, false},
     {"SiblingKeepsTheMaker",
      [](const TRegistrySandbox& r) {
          r.SetInteger(Settings, Sweat, 5);
-         r.SetInteger(L"Software\\Nevlaworks\\OtherProgram", L"X", 1);
+         r.SetInteger(Sibling, L"X", 1);
      },
      true, false},
     {"MakerWithoutFullAccessStays",
@@ -330,10 +332,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RemoveKeys, testing::ValuesIn(removalCases),
 TEST_F(RegistryTest, TheSiblingKeepsItsOwnValues)
 {
     Registry.SetInteger(Settings, Sweat, 5);
-    Registry.SetInteger(L"Software\\Nevlaworks\\OtherProgram", L"X", 1);
+    Registry.SetInteger(Sibling, L"X", 1);
     TSettingsStore::RemoveKeys();
     EXPECT_EQ(Registry.SubKeyCount(Maker), 1);
-    EXPECT_EQ(Registry.Value(L"Software\\Nevlaworks\\OtherProgram", L"X")->Data, IntegerData(1));
+    EXPECT_EQ(Registry.Value(Sibling, L"X")->Data, IntegerData(1));
     // Afterwards the count is the default again, until the next write.
     EXPECT_EQ(TSettingsStore::ReadCount("SWEAT"), TSettingsStore::DefaultCount);
 }
