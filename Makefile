@@ -10,7 +10,8 @@
 # make deb   - only the display mode's packages and Debian's packaging tools, then
 #              build/dist/portena_VERSION_ARCH.deb, its Debian package (tools/build-deb)
 # make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me), ポルテナ-VERSION-web.zip (the
-#              web page's folder) and ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's)
+#              web page's folder) and ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's),
+#              and the installer's winget manifest (build/dist/winget)
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's,
 #              and the web page's CPU time in headless chromium beside a minimal page's

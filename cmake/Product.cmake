@@ -25,6 +25,18 @@ set(PORTENA_OLDEST_WINNT 0x0600)
 # The settings dialog's question before it removes the settings; the
 # uninstaller asks it too.
 set(PORTENA_REMOVAL_QUESTION "ポルテナが使用しているレジストリを削除します")
+# The package manager's entry (tools/make-winget-manifest): the identifier
+# (maker.package, as the community repository names packages), the folder
+# the maker serves the setup program from, and the texts a winget user reads,
+# in English and Japanese.
+set(PORTENA_PACKAGE_ID "${PORTENA_MAKER}.Portena")
+set(PORTENA_DOWNLOAD_URL "${PORTENA_HOMEPAGE}download/")
+set(PORTENA_LICENSE_EN "Freeware: free of charge; may be passed on to others only unchanged and whole; no warranty of any kind")
+set(PORTENA_LICENSE_JA "フリーウェア：無料で使用でき、改変せず全体をそのまま渡すかぎり他の人に渡せます。いっさい無保証です")
+set(PORTENA_SUMMARY_EN "A screen saver of sweat drops running down a summer picture")
+set(PORTENA_SUMMARY_JA "夏の絵を汗のしずくが流れ落ちるスクリーンセーバー")
+set(PORTENA_DESCRIPTION_EN "${PORTENA_PRODUCT_NAME} is a Japanese screen saver for Windows: sweat drops bead up at random places on a summer picture and run down it. Any key, click or mouse movement ends it. The system's screen-saver settings show it as a live preview, and a small settings dialog sets the number of drops.")
+set(PORTENA_DESCRIPTION_JA "${PORTENA_PRODUCT_NAME}は Windows 用のスクリーンセーバーです。夏の絵のあちこちに汗のしずくが浮かび、流れ落ちます。キーを押すか、クリックするか、マウスを動かすと終わります。スクリーンセーバーの設定画面ではプレビューが動き、小さな設定ダイアログでしずくの数を選べます。")
 
 # The keys as C literals spell each backslash twice.
 string(REPLACE "\\" "\\\\" PORTENA_MAKER_KEY_C "${PORTENA_MAKER_KEY}")
