@@ -79,6 +79,23 @@ set_tests_properties(module_check module_check_rules PROPERTIES ENVIRONMENT PORT
 set(build_installer ${CMAKE_SOURCE_DIR}/tools/build-installer)
 set(facts ${PORTENA_GENERATED_DIR}/product.nsh)
 set(installer_test ${CMAKE_SOURCE_DIR}/tests/installer/installer-test)
+# The setup program of an earlier install, whose module waits beside the
+# running saver in the installer's test: the same script carrying another
+# module (the variant without the background), so that the test tells the
+# earlier module from the one shipped. The 64-bit tree's runs under 64-bit
+# Wine alone, as its other copy does.
+set(earlier_module $<TARGET_FILE:saver_without_background>)
+set(earlier_setup "${CMAKE_BINARY_DIR}/installer/earlier-${PORTENA_SETUP_FILE}")
+set(stub_option)
+if(WINDOWS_BITS EQUAL 64)
+    set(stub_option --amd64-stub)
+endif()
+add_custom_command(OUTPUT ${earlier_setup}
+    COMMAND ${build_installer} ${stub_option} ${earlier_setup} ${earlier_module} ${earlier_module}
+            ${PORTENA_PICTURES_DIR}/portena.ico ${facts}
+    DEPENDS saver_without_background ${CMAKE_SOURCE_DIR}/dist/installer.nsi ${build_installer} ${facts}
+    COMMENT "Building an earlier install's setup program, for the installer's test")
+add_custom_target(installer_earlier ALL DEPENDS ${earlier_setup})
 if(WINDOWS_BITS EQUAL 32)
     set(PORTENA_WIN64_TREE "" CACHE PATH "The 64-bit tree whose module the installer carries")
     set(PORTENA_SETUP "${CMAKE_BINARY_DIR}/installer/${PORTENA_SETUP_FILE}")
@@ -98,9 +115,9 @@ a configured 64-bit tree (make tree-win32 does)")
         TIMEOUT 300)
     add_test(NAME setup_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-module ${PORTENA_SETUP} setup $<TARGET_FILE:saver>)
     add_test(NAME installer_in_64bit_prefix COMMAND ${installer_test} 64 ${PORTENA_SETUP} ${saver64}
-        ${CMAKE_BINARY_DIR}/installer/prefix64 ${facts})
+        ${earlier_setup} ${earlier_module} ${CMAKE_BINARY_DIR}/installer/prefix64 ${facts})
     add_test(NAME installer_in_32bit_prefix COMMAND ${installer_test} 32 ${PORTENA_SETUP}
-        $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix32 ${facts})
+        $<TARGET_FILE:saver> ${earlier_setup} ${earlier_module} ${CMAKE_BINARY_DIR}/installer/prefix32 ${facts})
     set_tests_properties(setup_check PROPERTIES FIXTURES_REQUIRED installer
         ENVIRONMENT PORTENA_OLDEST_WINDOWS=${PORTENA_OLDEST_WINDOWS})
     set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
@@ -117,7 +134,8 @@ else()
         COMMENT "Building the installer script with NSIS's 64-bit stub, for its test under 64-bit Wine")
     add_custom_target(installer_amd64_stub ALL DEPENDS ${stub_setup})
     add_test(NAME installer_script_in_64bit_prefix COMMAND ${installer_test}
-        64 ${stub_setup} $<TARGET_FILE:saver> ${CMAKE_BINARY_DIR}/installer/prefix64 ${facts})
+        64 ${stub_setup} $<TARGET_FILE:saver> ${earlier_setup} ${earlier_module}
+        ${CMAKE_BINARY_DIR}/installer/prefix64 ${facts})
     set_tests_properties(installer_script_in_64bit_prefix PROPERTIES LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
 endif()
 add_subdirectory(tests/perf)

@@ -126,6 +126,11 @@ Section
     StrCpy $0 "$SYSDIR\${MODULE}.new"
   ${Else}
     StrCpy $0 "$SYSDIR\${MODULE}"
+    ; A module left waiting by an earlier install would replace this newer
+    ; one at the next start. Without it the system skips that rename; the
+    ; list of pending renames is the system's, shared with other programs,
+    ; so it is left as it is.
+    Delete "$SYSDIR\${MODULE}.new"
   ${EndIf}
   ${If} ${RunningX64}
     File "/oname=$0" "${SAVER64}"
