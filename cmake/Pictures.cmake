@@ -21,6 +21,9 @@ add_custom_command(OUTPUT ${portena_pictures}
     COMMAND ${draw_pictures} ${PORTENA_PICTURES_DIR}
     DEPENDS ${draw_pictures}
     COMMENT "Drawing the background, the sweat drops and the icon")
+# Every target that takes the pictures depends on this one, so that the
+# drawing runs once, not once per target side by side.
+add_custom_target(pictures DEPENDS ${portena_pictures})
 
 # embedded_pictures: the background and the sweat drops compiled in as byte
 # arrays, for the fronts that carry them inside the program (X11, the web).
@@ -39,5 +42,6 @@ function(add_embedded_pictures)
         list(APPEND sources ${source})
     endforeach()
     add_library(embedded_pictures STATIC ${CMAKE_SOURCE_DIR}/scene/EmbeddedPictures.cpp ${sources})
+    add_dependencies(embedded_pictures pictures)
     target_link_libraries(embedded_pictures PUBLIC portable)
 endfunction()

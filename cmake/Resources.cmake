@@ -17,6 +17,7 @@ set_source_files_properties(${PORTENA_RESOURCE_SCRIPT} PROPERTIES OBJECT_DEPENDS
 # object library; definitions leave resources out for test variants.
 function(add_resources name)
     add_library(${name} OBJECT ${PORTENA_RESOURCE_SCRIPT})
+    add_dependencies(${name} pictures)
     # The generated folder first: its settings/Unit2.layout is the one filled in.
     target_include_directories(${name} PRIVATE ${PORTENA_GENERATED_RESOURCES} ${CMAKE_SOURCE_DIR} ${PORTENA_PICTURES_DIR})
     target_compile_definitions(${name} PRIVATE ${ARGN})
