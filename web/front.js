@@ -7,13 +7,14 @@
 (() => {
   const canvas = document.getElementById("portena");
 
-  // Test hooks aside (seed, ticks), only the count comes from the address.
+  // Test hooks aside (seed, ticks), only the count and the fit come from the address.
   const query = new URLSearchParams(location.search);
   const whole = (text, low, high) =>
     text !== null && /^-?\d+$/.test(text) ? Math.min(Math.max(Number(text), low), high) : null;
 
   // width and height: the canvas's pixels; failed: the engine had no memory for them.
-  const state = { ready: false, width: 0, height: 0, count: 0, ticks: 0, held: false, seed: 0, failed: false };
+  const state = { ready: false, width: 0, height: 0, count: 0, ticks: 0, held: false, seed: 0,
+    stretch: query.get("fit") === "stretch", failed: false };
   window.portena = state;
 
   if (typeof WebAssembly !== "object" || typeof createPortena !== "function") {
@@ -23,7 +24,8 @@
   }
 
   createPortena().then((engine) => {
-    const holdAfter = whole(query.get("ticks"), 1, 2 ** 31 - 1);
+    // 0 holds the first frame, the picture alone.
+    const holdAfter = whole(query.get("ticks"), 0, 2 ** 31 - 1);
     const seed = whole(query.get("seed"), 0, 2 ** 32 - 1);
     state.seed = seed !== null ? seed : crypto.getRandomValues(new Uint32Array(1))[0];
     const context = canvas.getContext("2d");
@@ -31,6 +33,7 @@
     let viewport = null; // the window's size that the canvas was made for
     const maxSide = engine._portena_max_canvas_side();
     const maxPixels = engine._portena_max_canvas_pixels();
+    const dropFrame = engine._portena_drop_frame_size();
 
     // Hands the rectangles that the last resize or tick changed to the canvas.
     const present = (rectangles) => {
@@ -60,15 +63,15 @@
       canvas.style.imageRendering = state.width < viewport[0] ? "auto" : "";
       image = null;
       state.ticks = 0;
-      state.held = false;
-      state.failed = !engine._portena_resize(state.width, state.height);
+      state.held = holdAfter === 0;
+      state.failed = !engine._portena_resize(state.width, state.height, dropFrame);
       document.getElementById("no-memory").hidden = !state.failed;
       if (!state.failed)
         present(1);
     };
 
     const start = (count) => {
-      state.count = engine._portena_start(count, state.seed);
+      state.count = engine._portena_start(count, state.seed, state.stretch ? 1 : 0);
       resize();
     };
 

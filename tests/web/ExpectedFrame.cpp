@@ -1,6 +1,9 @@
-// web_expected_frame SEED COUNT TICKS WxH [WxH...] OUTFILE: writes the frame
-// that the page must hold after TICKS ticks at each size in turn (the last
-// size's), each pixel 0x00RRGGBB as 4 little-endian bytes, row by row.
+// web_expected_frame [--stretch] [--cell N] SEED COUNT TICKS WxH [WxH...]
+// OUTFILE: writes the frame that the page must hold after TICKS ticks (0: the
+// picture alone) at each size in turn (the last size's), each pixel
+// 0x00RRGGBB as 4 little-endian bytes, row by row. --stretch: the picture
+// stretched to the canvas, not covering it; --cell: the drops' cell in canvas
+// pixels (64 times the canvas pixels per CSS pixel).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,7 +21,7 @@ bool Whole(const char* text, long& value)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: web_expected_frame SEED COUNT TICKS WxH [WxH...] OUTFILE\n");
+    std::fprintf(stderr, "usage: web_expected_frame [--stretch] [--cell N] SEED COUNT TICKS WxH [WxH...] OUTFILE\n");
     return 2;
 }
 
@@ -26,11 +29,24 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    bool stretch = false;
+    long cell = DropFrameSize;
+    for (; argc > 1 && std::string(argv[1]).starts_with("--"); --argc, ++argv) {
+        if (std::string(argv[1]) == "--stretch") {
+            stretch = true;
+        } else if (std::string(argv[1]) == "--cell" && argc > 2 && Whole(argv[2], cell) && cell >= 1 &&
+                   cell <= MaxDropCell) {
+            --argc;
+            ++argv;
+        } else {
+            return Usage();
+        }
+    }
     if (argc < 6)
         return Usage();
     long seed = 0, count = 0, ticks = 0;
     if (!Whole(argv[1], seed) || seed < 0 || seed > 0xffffffffL || !Whole(argv[2], count) || count < 1 ||
-        !Whole(argv[3], ticks) || ticks < 1)
+        !Whole(argv[3], ticks) || ticks < 0)
         return Usage();
     std::vector<std::array<int, 2>> sizes;
     for (int i = 4; i < argc - 1; ++i) {
@@ -42,7 +58,8 @@ int main(int argc, char** argv)
         }
         sizes.push_back({width, height});
     }
-    const std::vector<TPixel> frame = TExpectedFrames().After(uint32_t(seed), int(count), sizes, int(ticks));
+    const std::vector<TPixel> frame =
+        TExpectedFrames().After(uint32_t(seed), int(count), sizes, int(ticks), !stretch, int(cell));
 
     std::string bytes;
     bytes.reserve(frame.size() * 4);

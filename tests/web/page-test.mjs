@@ -1,10 +1,10 @@
 // node page-test.mjs PAGE ORACLE: the web page in Debian's chromium, headless,
-// one browser for every check: its held frames beside the native core's
-// (ORACLE, web_expected_frame), its canvas in CSS pixels and within its cap at
-// a huge viewport, its drop count from the address and from the wallpaper
-// programs' listeners (which shrug off malformed properties), no tick while
-// hidden, no request beyond its own file, and its messages without WebAssembly
-// and without memory for a frame.
+// one browser for every check: its held frames within a level of the smooth
+// rule's (ORACLE, web_expected_frame), the picture in its own shape or
+// stretched, its canvas in CSS pixels and within its cap at a huge viewport, its drop count from the address and from the
+// wallpaper programs' listeners (which shrug off malformed properties), no
+// tick while hidden, no request beyond its own file, and its messages without
+// WebAssembly and without memory for a frame.
 // PORTENA_CHROMIUM names another browser than /usr/bin/chromium.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -36,11 +36,13 @@ try {
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'portena-web-'));
 
-// The frame that the core holds after the ticks at each size in turn, as
-// 0x00RRGGBB little-endian words.
-function expectedFrame(count, sizes) {
+// The frame that the page must hold after the ticks at each size in turn, as
+// 0x00RRGGBB little-endian words. stretch: the picture stretched, not
+// covering; cell: the drops' cell in canvas pixels.
+function expectedFrame(count, sizes, { stretch = false, cell = 64, held = ticks } = {}) {
     const out = path.join(scratch, 'frame');
-    const args = [seed, count, ticks, ...sizes.map(([w, h]) => `${w}x${h}`), out].map(String);
+    const args = [...(stretch ? ['--stretch'] : []), '--cell', cell, seed, count, held,
+        ...sizes.map(([w, h]) => `${w}x${h}`), out].map(String);
     try {
         execFileSync(oracle, args, { stdio: ['ignore', 'ignore', 'pipe'] });
     } catch (error) {
@@ -62,32 +64,78 @@ function canvasPixels(page) {
     });
 }
 
-// Fails unless the canvas holds the core's frame after the ticks at each size.
-async function checkFrame(page, count, sizes) {
+// Fails unless the canvas holds the expected frame after the ticks at each
+// size, within a level per channel; returns the canvas's bytes.
+async function checkFrame(page, count, sizes, options = {}) {
     const frame = await canvasPixels(page);
     if (!frame) throw new Error('no canvas #portena with a 2d context');
     const [width, height] = sizes[sizes.length - 1];
     if (frame.width !== width || frame.height !== height)
         throw new Error(`the canvas is ${frame.width}x${frame.height}, not ${width}x${height}`);
     const seen = Buffer.from(frame.base64, 'base64');
-    const expected = expectedFrame(count, sizes);
+    const expected = expectedFrame(count, sizes, options);
     if (seen.length !== expected.length)
         throw new Error(`the canvas gave ${seen.length} bytes for ${expected.length / 4} pixels`);
     let differing = 0;
     let first = 0;
+    const near = (a, b) => Math.abs(a - b) <= 1;
     for (let i = 0; i < expected.length; i += 4) {
         const rgb = expected.readUInt32LE(i);
-        if (seen[i] !== ((rgb >> 16) & 255) || seen[i + 1] !== ((rgb >> 8) & 255) || seen[i + 2] !== (rgb & 255) ||
+        if (!near(seen[i], (rgb >> 16) & 255) || !near(seen[i + 1], (rgb >> 8) & 255) || !near(seen[i + 2], rgb & 255) ||
             seen[i + 3] !== 255)
             if (differing++ === 0) first = i;
     }
-    if (differing === 0) return;
+    if (differing === 0) return seen;
     const pixel = first / 4;
     const rgba = [...seen.subarray(first, first + 4)].join(', ');
     const want = expected.readUInt32LE(first).toString(16).padStart(6, '0');
-    throw new Error(`${differing} of ${expected.length / 4} pixels differ from the core's frame of seed ${seed}, ` +
-        `${count} drops, ${ticks} ticks at ${sizes.map((s) => s.join('x')).join(' then ')}; the first at ` +
-        `(${pixel % width}, ${Math.floor(pixel / width)}): rgba(${rgba}), not 0x${want}`);
+    throw new Error(`${differing} of ${expected.length / 4} pixels are beyond a level of the frame of seed ${seed}, ` +
+        `${count} drops, ${options.held ?? ticks} ticks at ${sizes.map((s) => s.join('x')).join(' then ')} ` +
+        `(${JSON.stringify(options)}); the first at (${pixel % width}, ${Math.floor(pixel / width)}): ` +
+        `rgba(${rgba}), not 0x${want}`);
+}
+
+// Width : height of the picture's sun in canvas bytes (RGBA): its disc found
+// by its colour, its height from its top and bottom rows, its width from the
+// curve of its left outline (the right one may lie beyond a portrait
+// window's edge), fitted as an ellipse's. As tests/linux/SunShape.h.
+function sunAspect(bytes, width, height) {
+    const sun = (x, y) => {
+        const i = (y * width + x) * 4;
+        return bytes[i] >= 240 && bytes[i + 1] >= 220 && bytes[i + 2] >= 200;
+    };
+    let middle = -1, runLeft = 0, runRight = 0;
+    for (let y = 0; y < height; y++)
+        for (let x = 0; x < width;) {
+            if (!sun(x, y)) { x++; continue; }
+            let end = x;
+            while (end < width && sun(end, y)) end++;
+            if (middle < 0 || end - x > runRight - runLeft) [middle, runLeft, runRight] = [y, x, end];
+            x = end;
+        }
+    if (middle < 0 || runRight - runLeft < 8) return null;
+    const leftEdge = (y) => {
+        for (let x = runLeft; x < runRight; x++)
+            if (sun(x, y)) {
+                while (x > 0 && sun(x - 1, y)) x--;
+                return x;
+            }
+        return null;
+    };
+    let top = middle, bottom = middle;
+    while (top > 0 && leftEdge(top - 1) !== null) top--;
+    while (bottom + 1 < height && leftEdge(bottom + 1) !== null) bottom++;
+    const centre = (top + bottom + 1) / 2, halfHeight = (bottom - top + 1) / 2;
+    let n = 0, sumS = 0, sumX = 0, sumSS = 0, sumSX = 0;
+    for (let y = top; y <= bottom; y++) {
+        const dy = (y + 0.5 - centre) / halfHeight;
+        if (Math.abs(dy) > 0.8) continue;
+        const s = Math.sqrt(1 - dy * dy), x = leftEdge(y);
+        n++; sumS += s; sumX += x; sumSS += s * s; sumSX += s * x;
+    }
+    const spread = n * sumSS - sumS * sumS;
+    if (n < 4 || spread <= 0) return null;
+    return -(n * sumSX - sumS * sumX) / spread / halfHeight;
 }
 
 const state = (page) => page.evaluate(() => (window.portena ? { ...window.portena } : null));
@@ -211,6 +259,22 @@ const cases = [
                 throw new Error(`the canvas's box is ${JSON.stringify(box)}, not ${JSON.stringify(want)}`);
             await checkFrame(page, 32, [[640, 400]]);
         })],
+    // The picture in its own shape, the drops over the whole canvas either
+    // way: the picture alone, held before the first tick, is the oracle's,
+    // and its sun as round as the picture's, or stretched as today.
+    ...[[1920, 1080, false, 1], [1080, 1920, false, 1], [1920, 1080, true, (1920 / 640) / (1080 / 480)],
+        [1080, 1920, true, (1080 / 640) / (1920 / 480)]].map(([width, height, stretch, aspect]) => [
+        `at ${width}x${height}${stretch ? ' with ?fit=stretch' : ''} the sun's width : height is ` +
+            `${aspect.toFixed(3)}`,
+        () => withPage(`seed=${seed}&count=1&ticks=0${stretch ? '&fit=stretch' : ''}`, { width, height },
+            async (page) => {
+                await waitFor(page, 'held at the first frame', () => window.portena.held);
+                const bytes = await checkFrame(page, 1, [[width, height]], { stretch, held: 0 });
+                const seen = sunAspect(bytes, width, height);
+                if (seen === null) throw new Error('no sun on the canvas');
+                if (Math.abs(seen / aspect - 1) > 0.05)
+                    throw new Error(`the sun's width : height is ${seen.toFixed(3)}, not ${aspect.toFixed(3)}`);
+            })]),
     ...[['count=0', 1], ['count=99', 32], ['count=abc', 4], ['', 4], ['count=7', 7]].map(([query, count]) => [
         `${query ? `?${query}` : 'no count'} gives ${count} drop${count === 1 ? '' : 's'}`,
         () => withPage(query, at640, async (page) => {
