@@ -1,5 +1,6 @@
 #include "ExpectedFrames.h"
 
+#include <array>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -11,15 +12,15 @@
 
 TExpectedFrames::TExpectedFrames() : FPictures(DecodeEmbeddedPictures()) {}
 
-std::vector<TPixel> TExpectedFrames::After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes,
-                                           int ticks, bool cover, int cell) const
+std::vector<TPixel> TExpectedFrames::After(uint32_t seed, int count, const std::vector<TFrameSize>& sizes, int ticks,
+                                           bool cover) const
 {
     TRandom random;
     random.Seed(seed);
     std::array<TDrop, MaxDrops> slots{};
     std::vector<TPixel> frame;
     for (size_t i = 0; i < sizes.size(); ++i) {
-        const int width = sizes[i][0], height = sizes[i][1];
+        const int width = sizes[i].Width, height = sizes[i].Height, cell = sizes[i].Cell;
         // The drops live in a space of their own pixels over the frame.
         const int spaceWidth = DropSpace(width, cell), spaceHeight = DropSpace(height, cell);
         const int active = ActiveDrops(count, spaceWidth, spaceHeight);

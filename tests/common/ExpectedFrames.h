@@ -2,7 +2,6 @@
 // What the display mode and the page must show, from scratch: the smooth
 // rule's background by its definition (SmoothReference.h), the drops by the
 // portable rules of their moves, with the pictures linked into the program.
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,17 +10,23 @@
 #include "scene/Drops.h"
 #include "scene/EmbeddedPictures.h"
 
+// A frame's size, and a drop's cell in its pixels (the page at a device
+// pixel ratio: 64 times the canvas pixels per CSS pixel).
+struct TFrameSize {
+    int Width = 0, Height = 0;
+    int Cell = DropFrameSize;
+};
+
 class TExpectedFrames {
 public:
     TExpectedFrames();
     // For each size in turn the drops reseeded from the one generator, ticks
     // - 1 moves, then the background and every active drop in slot order; the
     // last tick's moves are made before the next size. cover: the picture
-    // covers the frame in its own shape, else it is stretched to it. cell: a
-    // drop's cell in the frame's pixels (the page at a device pixel ratio),
-    // its frames scaled to it by the smooth rule's definition.
-    std::vector<TPixel> After(uint32_t seed, int count, const std::vector<std::array<int, 2>>& sizes, int ticks,
-                              bool cover = true, int cell = DropFrameSize) const;
+    // covers the frame in its own shape, else it is stretched to it. The
+    // drops' frames are scaled to the cell by the smooth rule's definition.
+    std::vector<TPixel> After(uint32_t seed, int count, const std::vector<TFrameSize>& sizes, int ticks,
+                              bool cover = true) const;
 
 private:
     TEmbeddedPictures FPictures;

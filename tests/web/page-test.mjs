@@ -1,7 +1,8 @@
 // node page-test.mjs PAGE ORACLE: the web page in Debian's chromium, headless,
 // one browser for every check: its held frames within a level of the smooth
 // rule's (ORACLE, web_expected_frame), the picture in its own shape or
-// stretched, its canvas in CSS pixels and within its cap at a huge viewport, its drop count from the address and from the
+// stretched, its canvas in device pixels at ratios of 1.5 and 2 and within
+// its cap at a huge viewport, its drop count from the address and from the
 // wallpaper programs' listeners (which shrug off malformed properties), no
 // tick while hidden, no request beyond its own file, and its messages without
 // WebAssembly and without memory for a frame.
@@ -37,12 +38,13 @@ const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'portena-web-'));
 
 // The frame that the page must hold after the ticks at each size in turn, as
-// 0x00RRGGBB little-endian words. stretch: the picture stretched, not
-// covering; cell: the drops' cell in canvas pixels.
-function expectedFrame(count, sizes, { stretch = false, cell = 64, held = ticks } = {}) {
+// 0x00RRGGBB little-endian words. A size is [width, height, cell], the
+// drops' cell in canvas pixels 64 unless given; stretch: the picture
+// stretched, not covering.
+function expectedFrame(count, sizes, { stretch = false, held = ticks } = {}) {
     const out = path.join(scratch, 'frame');
-    const args = [...(stretch ? ['--stretch'] : []), '--cell', cell, seed, count, held,
-        ...sizes.map(([w, h]) => `${w}x${h}`), out].map(String);
+    const args = [...(stretch ? ['--stretch'] : []), seed, count, held,
+        ...sizes.map(([w, h, cell = 64]) => `${w}x${h}@${cell}`), out].map(String);
     try {
         execFileSync(oracle, args, { stdio: ['ignore', 'ignore', 'pipe'] });
     } catch (error) {
@@ -136,6 +138,56 @@ function sunAspect(bytes, width, height) {
     const spread = n * sumSS - sumS * sumS;
     if (n < 4 || spread <= 0) return null;
     return -(n * sumSX - sumS * sumX) / spread / halfHeight;
+}
+
+// What the screen shows of the page, in device pixels, as RGBA bytes.
+async function screenPixels(page) {
+    const png = await page.screenshot({ encoding: 'base64' });
+    return page.evaluate(async (data) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        const bytes = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return { width: bitmap.width, height: bitmap.height, base64: btoa(text) };
+    }, png);
+}
+
+// The rows of the screen where the pixels' widths alternate: in each row, the
+// runs of pixels each within a level of the one before (a level being the
+// smooth rule's rounding), and in them the longest stretch whose lengths go
+// one and two by turns (1, 2, 1, 2, ...), as a picture enlarged 1.5 times by
+// whole pixels shows it. Returns the rows whose stretch covers more than
+// `most` pixels, with the worst. (The page as it was, with a canvas of CSS
+// pixels at a ratio of 1.5, had 116 of its 600 rows over 24 pixels, the worst
+// over 44; the canvas of device pixels none over 13.)
+function alternatingRows(bytes, width, height, most) {
+    const rows = [];
+    let worst = { row: -1, pixels: 0 };
+    for (let y = 0; y < height; y++) {
+        const runs = [];
+        let length = 1;
+        for (let x = 1; x <= width; x++) {
+            const same = x < width && [0, 1, 2].every((c) => Math.abs(bytes[(y * width + x) * 4 + c] -
+                bytes[(y * width + x - 1) * 4 + c]) <= 1);
+            if (same) { length++; continue; }
+            runs.push(length);
+            length = 1;
+        }
+        let longest = 0, stretch = 0, pixels = 0;
+        for (let i = 0; i < runs.length; i++) {
+            const alternates = runs[i] <= 2 && i > 0 && runs[i - 1] <= 2 && runs[i] !== runs[i - 1];
+            stretch = alternates ? stretch + runs[i] : runs[i] <= 2 ? runs[i] : 0;
+            pixels = Math.max(pixels, stretch);
+            longest = Math.max(longest, pixels);
+        }
+        if (longest > worst.pixels) worst = { row: y, pixels: longest };
+        if (longest > most) rows.push(y);
+    }
+    return { rows, worst };
 }
 
 const state = (page) => page.evaluate(() => (window.portena ? { ...window.portena } : null));
@@ -247,17 +299,43 @@ const cases = [
             await waitHeld(page, 32, [520, 300]);
             await checkFrame(page, 32, [[640, 400], [520, 300]]);
         })],
-    ['at a device pixel ratio of 2 the canvas has the viewport\'s CSS pixels', () =>
-        withPage(held32, { ...at640, deviceScaleFactor: 2 }, async (page) => {
+    // The canvas has the device's pixels, each shown as one: the picture
+    // smooth at every pixel, the drops at their CSS size from frames scaled
+    // to it, and no pixel widths alternating as a picture enlarged by whole
+    // pixels would show them.
+    ...[[2, 128], [1.5, 96]].map(([ratio, cell]) => [`at a device pixel ratio of ${ratio} the canvas has the ` +
+        `device's ${640 * ratio}x${400 * ratio} pixels, drops of ${cell}, shown one to one with no widths alternating`,
+    () => withPage(held32, { ...at640, deviceScaleFactor: ratio }, async (page) => {
+        const size = [640 * ratio, 400 * ratio];
+        await waitHeld(page, 32, size);
+        const box = await page.evaluate(() => {
+            const r = document.getElementById('portena').getBoundingClientRect();
+            return { ratio: devicePixelRatio, width: r.width, height: r.height, left: r.left, top: r.top,
+                cell: window.portena.cell };
+        });
+        const want = { ratio, width: 640, height: 400, left: 0, top: 0, cell };
+        if (JSON.stringify(box) !== JSON.stringify(want))
+            throw new Error(`the canvas's box is ${JSON.stringify(box)}, not ${JSON.stringify(want)}`);
+        const canvas = await checkFrame(page, 32, [[...size, cell]]);
+        const screen = await screenPixels(page);
+        if (screen.width !== size[0] || screen.height !== size[1])
+            throw new Error(`the screen is ${screen.width}x${screen.height}, not ${size.join('x')}`);
+        const shown = Buffer.from(screen.base64, 'base64');
+        let differing = 0;
+        for (let i = 0; i < shown.length; i++) differing += Math.abs(shown[i] - canvas[i]) > 1;
+        if (differing) throw new Error(`${differing} bytes of the screen are not the canvas's`);
+        const { rows, worst } = alternatingRows(shown, size[0], size[1], 24);
+        if (rows.length)
+            throw new Error(`${rows.length} rows alternate pixel widths over more than 24 pixels, the worst ` +
+                `row ${worst.row} over ${worst.pixels}`);
+    })]),
+    ['the ratio changed from 1 to 2 at the same CSS size (another screen), the canvas follows it', () =>
+        withPage(held32, at640, async (page) => {
             await waitHeld(page, 32, [640, 400]);
-            const box = await page.evaluate(() => {
-                const r = document.getElementById('portena').getBoundingClientRect();
-                return { ratio: devicePixelRatio, width: r.width, height: r.height, left: r.left, top: r.top };
-            });
-            const want = { ratio: 2, width: 640, height: 400, left: 0, top: 0 };
-            if (JSON.stringify(box) !== JSON.stringify(want))
-                throw new Error(`the canvas's box is ${JSON.stringify(box)}, not ${JSON.stringify(want)}`);
-            await checkFrame(page, 32, [[640, 400]]);
+            await page.setViewport({ ...at640, deviceScaleFactor: 2 });
+            await waitRestart(page);
+            await waitHeld(page, 32, [1280, 800]);
+            await checkFrame(page, 32, [[640, 400], [1280, 800, 128]]);
         })],
     // The picture in its own shape, the drops over the whole canvas either
     // way: the picture alone, held before the first tick, is the oracle's,
@@ -293,8 +371,9 @@ const cases = [
             await waitHeld(page, count, [640, 400]);
             await checkFrame(page, count, [[640, 400]]);
         })]),
-    [`at 16384x16384 the canvas is ${capSide}x${capSide}, enlarged to the viewport, and shows the core's frame, ` +
-        'ticking', () => withPage(held32, { width: 16384, height: 16384 }, async (page) => {
+    [`at 16384x16384 the canvas is ${capSide}x${capSide}, enlarged to the viewport, and shows the core's frame ` +
+        `with drops of their CSS size (cells of ${Math.round(64 * capSide / 16384)}), ticking`,
+    () => withPage(held32, { width: 16384, height: 16384 }, async (page) => {
             const first = await canvasDigest(page);
             await ticksPast(page, (await state(page)).ticks + 2);
             if (await canvasDigest(page) === first) throw new Error('the canvas did not change over 3 ticks');
@@ -305,7 +384,7 @@ const cases = [
             if (box.width !== 16384 || box.height !== 16384)
                 throw new Error(`the canvas's box is ${box.width}x${box.height}, not the viewport`);
             await waitHeld(page, 32, [capSide, capSide]);
-            await checkFrame(page, 32, [[capSide, capSide]]);
+            await checkFrame(page, 32, [[capSide, capSide, Math.round(64 * capSide / 16384)]]);
         })],
     ['without memory for a frame, #no-memory says so on a clear canvas; a frame that fits draws again', () =>
         withPage(`seed=${seed}&count=4`, at640, async (page) => {
