@@ -3,12 +3,15 @@
 // last put back from what they covered (the first frame drawn from the
 // 640 x 480 picture by the placement's maps), the active drops' current
 // frames drawn with the key colour transparent, each drop moved, the changed
-// rectangles reported. Run beside a plain memcpy of a frame of the same size,
+// rectangles reported; on each rule of placing the picture (the Windows
+// saver's nearest pixel, stretched; the display mode's and the page's smooth
+// rule, covering). Run beside a plain memcpy of a frame of the same size,
 // what a tick would cost that copied the whole background; and the restore
-// three ways: each cell from a copy of the background scaled to the frame (a
+// four ways: each cell from a copy of the background scaled to the frame (a
 // second frame-sized picture, which the saver does not hold); from the
-// placement's maps; and as the tick does it, what the drop covered kept while
-// it is drawn and put back.
+// placement's maps, on each rule; and as the tick does it, what the drop
+// covered kept while it is drawn and put back. Last, what one 64 x 64 cell and
+// a whole first frame cost drawn from the maps on each rule.
 // Everything is allocated before the timed loop.
 #include <benchmark/benchmark.h>
 
@@ -60,13 +63,17 @@ TPicture MakePicture()
     return picture;
 }
 
-void Tick(benchmark::State& state)
+// The Windows saver's placing, and the display mode's and the page's.
+constexpr TPicturePlacing Nearest{TScaling::Nearest, TFit::Stretch};
+constexpr TPicturePlacing Smooth{TScaling::Smooth, TFit::Cover};
+
+void Tick(benchmark::State& state, TPicturePlacing placing)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
     const int32_t count = int32_t(state.range(2));
     TPicture picture = MakePicture(), frame(width, height, 0);
     const TPixelRect screen{0, 0, width, height};
-    const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height);
+    const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height, placing);
     TRandom random;
     random.Seed(1700000000);
     std::array<TDrop, MaxDrops> drops;
@@ -109,7 +116,8 @@ void Memcpy(benchmark::State& state)
 // work in each, are left out.
 enum class TRestore {
     ScaledCopy, // each cell copied from a frame-sized copy of the background, which the saver does not hold
-    Maps,       // each cell drawn from the picture by the placement's maps
+    Maps,       // each cell drawn from the picture by the placement's maps, nearest pixel
+    SmoothMaps, // the same by the smooth rule's maps
     Saved       // as the composer does it: what the draw covers kept as it draws, and put back
 };
 
@@ -122,7 +130,8 @@ void Restore(benchmark::State& state, TRestore how)
     if (copied)
         StretchNearest(picture.View(), copy.View());
     const TPixelRect screen{0, 0, width, height};
-    const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height);
+    const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height,
+                                       how == TRestore::SmoothMaps ? Smooth : Nearest);
     const TPixelView frameView = frame.View();
     background.Draw(screen, frameView);
     const TDropKindFrames sprites = StripFrames();
@@ -140,7 +149,7 @@ void Restore(benchmark::State& state, TRestore how)
             const TPixelRect& r = restored[i];
             if (how == TRestore::ScaledCopy)
                 DrawPixels(copyView.Part(r.Left, r.Top, r.Width(), r.Height()), frameView, r.Left, r.Top);
-            else if (how == TRestore::Maps)
+            else if (how == TRestore::Maps || how == TRestore::SmoothMaps)
                 background.Draw(r, frameView);
             else
                 DrawPixels(
@@ -164,6 +173,37 @@ void Restore(benchmark::State& state, TRestore how)
             }
             MoveDrop(drop, random, width, height);
         }
+        benchmark::DoNotOptimize(frame.Pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// One drop's cell drawn from the maps at places across the frame, or the
+// whole first frame: what the rule costs where the tick does not keep pixels.
+void Cell(benchmark::State& state, TPicturePlacing placing)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    TPicture picture = MakePicture(), frame(width, height, 0);
+    const TPixelRect screen{0, 0, width, height};
+    const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height, placing);
+    int x = 0, y = 0;
+    for (auto _ : state) {
+        background.Draw({x, y, x + DropFrameSize, y + DropFrameSize}, frame.View());
+        benchmark::DoNotOptimize(frame.Pixels.data());
+        benchmark::ClobberMemory();
+        x = (x + 389) % (width - DropFrameSize);
+        y = (y + 233) % (height - DropFrameSize);
+    }
+}
+
+void FirstFrame(benchmark::State& state, TPicturePlacing placing)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    TPicture picture = MakePicture(), frame(width, height, 0);
+    const TPixelRect screen{0, 0, width, height};
+    const TPlacedBackground background(picture.View(), std::span(&screen, 1), 0, 0, width, height, placing);
+    for (auto _ : state) {
+        background.Draw(screen, frame.View());
         benchmark::DoNotOptimize(frame.Pixels.data());
         benchmark::ClobberMemory();
     }
@@ -198,10 +238,16 @@ void MemcpyArguments(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(Memcpy)->Apply(MemcpyArguments);
-BENCHMARK(Tick)->Apply(TickArguments);
+BENCHMARK_CAPTURE(Tick, nearest, Nearest)->Apply(TickArguments);
+BENCHMARK_CAPTURE(Tick, smooth, Smooth)->Apply(TickArguments);
 BENCHMARK_CAPTURE(Restore, from_a_scaled_copy, TRestore::ScaledCopy)->Apply(TickArguments);
 BENCHMARK_CAPTURE(Restore, from_the_maps, TRestore::Maps)->Apply(TickArguments);
+BENCHMARK_CAPTURE(Restore, from_the_smooth_maps, TRestore::SmoothMaps)->Apply(TickArguments);
 BENCHMARK_CAPTURE(Restore, saved_and_put_back, TRestore::Saved)->Apply(TickArguments);
+BENCHMARK_CAPTURE(Cell, nearest, Nearest)->Apply(MemcpyArguments);
+BENCHMARK_CAPTURE(Cell, smooth, Smooth)->Apply(MemcpyArguments);
+BENCHMARK_CAPTURE(FirstFrame, nearest, Nearest)->Apply(MemcpyArguments);
+BENCHMARK_CAPTURE(FirstFrame, smooth, Smooth)->Apply(MemcpyArguments);
 
 // The quickest round of each figure, in the order the figures are declared
 // whatever order the rounds ran in; then each restore against the copy from a
@@ -236,14 +282,15 @@ public:
             const auto found = times.find("Restore/" + way + "|" + arguments);
             return found == times.end() ? 0.0 : found->second;
         };
-        std::printf("\nEach restore's CPU time against the copy from a scaled background's:\n%-34s %14s %19s\n", "",
-                    "from_the_maps", "saved_and_put_back");
+        std::printf("\nEach restore's CPU time against the copy from a scaled background's:\n%-34s %14s %21s %19s\n",
+                    "", "from_the_maps", "from_the_smooth_maps", "saved_and_put_back");
         for (const Run& run : FQuickest) {
             const std::string& arguments = run.run_name.args;
             const double before = time("from_a_scaled_copy", arguments);
             if (run.run_name.function_name != "Restore/from_a_scaled_copy" || before <= 0)
                 continue;
-            std::printf("%-34s %14.2f %19.2f\n", arguments.c_str(), time("from_the_maps", arguments) / before,
+            std::printf("%-34s %14.2f %21.2f %19.2f\n", arguments.c_str(), time("from_the_maps", arguments) / before,
+                        time("from_the_smooth_maps", arguments) / before,
                         time("saved_and_put_back", arguments) / before);
         }
     }

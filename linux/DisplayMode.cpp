@@ -113,7 +113,8 @@ TDisplayMode::TDisplayMode(const TDisplayModeOptions& options, Display* display)
     : FOptions(options), FDisplay(display), FOwnWindow(options.Target == TDrawTarget::OwnWindow),
       FPictures(DecodeEmbeddedPictures()),
       FScene(FPictures.Background.View(), {FPictures.SweatStrip.View()}, {options.Count},
-             options.Seed.value_or(static_cast<uint32_t>(std::time(nullptr)))),
+             options.Seed.value_or(static_cast<uint32_t>(std::time(nullptr))),
+             {TScaling::Smooth, options.Stretch ? TFit::Stretch : TFit::Cover}),
       FDeleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False)), FWindow(OpenWindow()), FGc(display, FWindow),
       FTextGc(display, FWindow)
 {

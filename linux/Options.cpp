@@ -66,6 +66,10 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
             options.ShowFps = true;
             continue;
         }
+        if (name == "stretch") {
+            options.Stretch = true;
+            continue;
+        }
         if (name == "help" || name == "h") {
             options.Help = true;
             continue;
@@ -133,6 +137,8 @@ std::string DisplayModeUsage(std::string_view program)
            "  --delay US        microseconds between frames (default " +
            std::to_string(DefaultDelayMicroseconds) +
            ")\n"
+           "  --stretch         stretch the picture to the window (by default it covers the window in its own\n"
+           "                    shape, centred, the overflow cut)\n"
            "  --fps             show the frames per second\n"
            "  --display NAME    the X display to draw on (default $DISPLAY)\n"
            "  --help            show this text\n"

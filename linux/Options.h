@@ -25,6 +25,7 @@ struct TDisplayModeOptions {
     int Count = DefaultDropCount;
     int DelayMicroseconds = DefaultDelayMicroseconds;
     bool ShowFps = false;
+    bool Stretch = false;    // the picture stretched to the window, not covering it in its own shape
     bool Help = false;       // print the usage and do nothing else
     std::string DisplayName; // the X display; empty: $DISPLAY
     // For tests, left out of the usage: a fixed seed instead of the clock,

@@ -53,18 +53,17 @@ TPixelRect DrawnPart(TConstPixelView sprite, TPixel key)
     return part.Empty() ? TPixelRect{} : part;
 }
 
-constexpr size_t CellPixels = size_t(DropFrameSize) * DropFrameSize;
-
 } // namespace
 
-TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key)
+TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key, int size)
 {
     TDropKindFrames frames;
     for (int i = 0; i < DropFramesPerStrip; ++i) {
-        frames.Frames[i] = strip.Part(i * DropFrameSize, 0, DropFrameSize, DropFrameSize);
+        frames.Frames[i] = strip.Part(i * size, 0, size, size);
         frames.Drawn[i] = DrawnPart(frames.Frames[i], key);
     }
     frames.Key = key;
+    frames.Size = size;
     return frames;
 }
 
@@ -78,17 +77,20 @@ void TDropComposer::Start(const TPlacedBackground& background, TPixelView frame)
 std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDropKind> kinds, TRandom& random)
 {
     const int width = frame.Width, height = frame.Height;
-    // Room for what each slot's drop may cover, made once for the kinds given.
-    if (const size_t room = kinds.size() * size_t(MaxDrops) * CellPixels; FUnder.size() < room)
-        FUnder.resize(room);
     // Only the parts drawn last time differ from the background: with what
     // they covered put back, the last drawn first, the frame is the clean
     // background again.
     for (size_t i = FDrawn.size(); i-- > 0;) {
         const TPixelRect& part = FDrawn[i];
-        const TConstPixelView under(FUnder.data() + i * CellPixels, part.Width(), part.Height(), part.Width());
+        const TConstPixelView under(FUnder.data() + i * FUnderCell, part.Width(), part.Height(), part.Width());
         DrawPixels(under, frame, part.Left, part.Top);
     }
+    // Room for what each slot's drop may cover, made once for the kinds given.
+    FUnderCell = 0;
+    for (const TDropKind& kind : kinds)
+        FUnderCell = std::max(FUnderCell, size_t(kind.Sprites.Size) * size_t(kind.Sprites.Size));
+    if (const size_t room = kinds.size() * size_t(MaxDrops) * FUnderCell; FUnder.size() < room)
+        FUnder.resize(room);
 
     // Last tick's parts become the old ones; both lists keep their memory.
     std::swap(FDrawn, FPrevious);
@@ -97,7 +99,9 @@ std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDro
     FChanged.clear();
     size_t slot = 0; // the drop's place in the order of drawing, across kinds
     for (TDropKind& kind : kinds) {
-        const int active = std::min<int>(ActiveDrops(kind.Count, width, height), int(kind.Slots.size()));
+        const int cell = kind.Sprites.Size;
+        const int spaceWidth = DropSpaceSize(width, cell), spaceHeight = DropSpaceSize(height, cell);
+        const int active = std::min<int>(ActiveDrops(kind.Count, spaceWidth, spaceHeight), int(kind.Slots.size()));
         for (int s = 0; s < active; ++s, ++slot) {
             TDrop& drop = kind.Slots[size_t(s)];
             // Only the part of the sprite that is not the key is kept, drawn
@@ -105,14 +109,15 @@ std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDro
             TPixelRect part;
             if (drop.Frame >= 0 && drop.Frame < DropFramesPerStrip) {
                 const TPixelRect& drawn = kind.Sprites.Drawn[drop.Frame];
-                part = DropPart(drop, drawn, width, height);
+                const TDrop placed{DropToFrame(drop.X, cell), DropToFrame(drop.Y, cell), drop.Speed, drop.Frame};
+                part = DropPart(placed, drawn, width, height);
                 if (!part.Empty()) {
                     const TConstPixelView sprite =
                         kind.Sprites.Frames[drop.Frame].Part(drawn.Left, drawn.Top, drawn.Width(), drawn.Height());
                     // Not empty, so the sprite's place lies within a cell of the frame: no overflow. Clipped,
                     // the sprite covers part, which is how the restore reads what it keeps.
-                    DrawMaskedKeepingUnder(sprite, kind.Sprites.Key, frame, drop.X + drawn.Left, drop.Y + drawn.Top,
-                                           FUnder.data() + FDrawn.size() * CellPixels);
+                    DrawMaskedKeepingUnder(sprite, kind.Sprites.Key, frame, placed.X + drawn.Left, placed.Y + drawn.Top,
+                                           FUnder.data() + FDrawn.size() * FUnderCell);
                 }
             }
             FDrawn.push_back(part);
@@ -125,7 +130,7 @@ std::span<const TPixelRect> TDropComposer::Tick(TPixelView frame, std::span<TDro
                 if (!part.Empty())
                     FChanged.push_back(part);
             }
-            MoveDrop(drop, random, width, height);
+            MoveDrop(drop, random, spaceWidth, spaceHeight);
         }
     }
     return FChanged;

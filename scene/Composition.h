@@ -21,13 +21,15 @@
 
 // The drops of one sprite kind as a tick sees them.
 struct TDropKindFrames {
-    TConstPixelView Frames[DropFramesPerStrip]; // each DropFrameSize square
+    TConstPixelView Frames[DropFramesPerStrip]; // each Size square
     TPixelRect Drawn[DropFramesPerStrip];       // in each frame, the bounds of its pixels that are not the key
     TPixel Key = 0;                             // drawn as transparent
+    int Size = DropFrameSize;                   // the drop's cell in the frame's pixels (Drops.h)
 };
 
-// The frames of a strip that holds them side by side, from the left.
-TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key);
+// The frames of a strip that holds them side by side, from the left, each
+// size pixels square.
+TDropKindFrames FramesOfStrip(TConstPixelView strip, TPixel key, int size = DropFrameSize);
 
 struct TDropKind {
     TDropKindFrames Sprites;
@@ -42,7 +44,8 @@ public:
     void Start(const TPlacedBackground& background, TPixelView frame);
 
     // One tick on the frame that Start or the previous tick left, with the
-    // same kinds and counts from one Start to the next. Returns the
+    // same kinds and counts from one Start to the next. The drops seed and
+    // move in the space of their kind's cell (Drops.h). Returns the
     // rectangles whose pixels may have changed, inside the frame: for each
     // drop the parts of its cell that its old and its new sprite cover (the
     // bounds of their pixels that are not the key), as one rectangle where
@@ -52,6 +55,7 @@ public:
 private:
     std::vector<TPixelRect> FDrawn;    // the parts that the last tick drew, clipped to the frame
     std::vector<TPixel> FUnder;        // what each of them covered: room for a cell's pixels each
+    size_t FUnderCell = 0;             // that room, in pixels
     std::vector<TPixelRect> FPrevious; // the parts of the tick before, while a tick runs
     std::vector<TPixelRect> FChanged;  // what the last tick reports
 };

@@ -20,8 +20,10 @@ public:
     // picture and the strips (one per sprite kind: DropFramesPerStrip frames
     // side by side, the top-left pixel the transparent colour) must outlive
     // the scene. counts: each kind's active drops, clamped by ActiveDrops.
+    // placing: how each monitor shows the picture (the default is the
+    // Windows saver's: stretched, nearest pixel).
     TDropScene(TConstPixelView picture, const std::array<TConstPixelView, SpriteKindCount>& strips,
-               const std::array<int32_t, SpriteKindCount>& counts, uint32_t seed);
+               const std::array<int32_t, SpriteKindCount>& counts, uint32_t seed, TPicturePlacing placing = {});
     // The kinds point into the scene's own slots.
     TDropScene(const TDropScene&) = delete;
     TDropScene& operator=(const TDropScene&) = delete;
@@ -32,8 +34,10 @@ public:
     // frame's size from the one generator, and makes the frame the background:
     // the first frame.
     void Resize(std::span<const TPixelRect> monitors, int originX, int originY, TPixelView frame);
-    // A frame that is one screen of its own, such as a window.
-    void Resize(TPixelView frame);
+    // A frame that is one screen of its own, such as a window; its drops
+    // drawn from frames of cell pixels square (Drops.h, clamped to
+    // 1..MaxDropCell), their strips scaled to it once for each cell.
+    void Resize(TPixelView frame, int cell = DropFrameSize);
 
     // One tick on the frame that Resize or the last tick left: the rectangles
     // that changed, valid until the next call.
@@ -46,7 +50,12 @@ public:
     const TDrop& Drop(int kind, int slot) const { return FSlots[size_t(kind)][size_t(slot)]; }
 
 private:
+    void Place(std::span<const TPixelRect> monitors, int originX, int originY, TPixelView frame, int cell);
+
     TConstPixelView FPicture;
+    TPicturePlacing FPlacing;
+    std::array<TConstPixelView, SpriteKindCount> FStrips;
+    std::array<std::vector<TPixel>, SpriteKindCount> FScaledStrips; // at a cell other than DropFrameSize
     std::array<TDropKind, SpriteKindCount> FKinds;
     std::array<std::array<TDrop, MaxDrops>, SpriteKindCount> FSlots{};
     TRandom FRandom;

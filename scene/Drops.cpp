@@ -50,3 +50,20 @@ int ActiveDrops(int32_t count, int width, int height)
         return 0;
     return std::min<int32_t>(count, MaxDrops);
 }
+
+int DropSpaceSize(int framePixels, int cell)
+{
+    if (cell == DropFrameSize || cell <= 0 || framePixels <= 0)
+        return framePixels;
+    return int((2 * int64_t(framePixels) * DropFrameSize + cell) / (2 * int64_t(cell)));
+}
+
+int32_t DropToFrame(int32_t place, int cell)
+{
+    if (cell == DropFrameSize || cell <= 0)
+        return place;
+    // Rounded to the nearest, halves up, for places left of or above the frame too.
+    const int64_t twice = 2 * int64_t(place) * cell + DropFrameSize;
+    const int64_t q = twice / (2 * DropFrameSize);
+    return int32_t(q * (2 * DropFrameSize) > twice ? q - 1 : q);
+}

@@ -25,6 +25,18 @@ constexpr int32_t DefaultDropCount = 4; // drops of a kind where no count is sto
 constexpr int32_t FewestDrops = 1;      // the least count a setting offers; MaxDrops the most
 constexpr int TickMilliseconds = 100;   // ten frames a second
 
+// A frame with more pixels than the drops' own (the page on a screen of
+// several device pixels per CSS pixel) draws each drop from frames of cell
+// pixels square: the drops seed and move in a space of DropFrameSize of their
+// pixels per cell of the frame's, and each is drawn at its place in the
+// frame's pixels, rounded. At a cell of DropFrameSize that space is the
+// frame's. Cells lie in 1..MaxDropCell.
+constexpr int MaxDropCell = 4 * DropFrameSize;
+// The size of the drops' space over a frame of framePixels (a width or height).
+int DropSpaceSize(int framePixels, int cell);
+// A place in the drops' space, in the frame's pixels.
+int32_t DropToFrame(int32_t place, int cell);
+
 struct TDrop {
     int32_t X;     // left edge of the cell, window pixels
     int32_t Y;     // top edge of the cell, growing downwards

@@ -41,16 +41,16 @@ uint32_t CanvasPixel(TPixel pixel)
 
 class TWebScene {
 public:
-    TWebScene(int count, uint32_t seed)
+    TWebScene(int count, uint32_t seed, TFit fit)
         : FCount(std::clamp(count, FewestDrops, MaxDrops)),
-          FScene(FPictures.Background.View(), {FPictures.SweatStrip.View()}, {FCount}, seed)
+          FScene(FPictures.Background.View(), {FPictures.SweatStrip.View()}, {FCount}, seed, {TScaling::Smooth, fit})
     {
     }
 
     int Count() const { return FCount; }
 
     // False, with no frame, where the size is above the cap or memory runs out.
-    bool Resize(int width, int height)
+    bool Resize(int width, int height, int cell)
     {
         // The old frames go first: never two of each in memory.
         FFrame = {};
@@ -70,7 +70,7 @@ public:
         }
         FWidth = width;
         FHeight = height;
-        FScene.Resize(View());
+        FScene.Resize(View(), cell);
         FChanged.assign({0, 0, width, height});
         ToCanvas({0, 0, width, height});
         return true;
@@ -143,22 +143,34 @@ EMSCRIPTEN_KEEPALIVE int portena_max_canvas_pixels()
 {
     return MaxCanvasPixels;
 }
+// A drop's cell in CSS pixels, and the largest cell in canvas pixels.
+EMSCRIPTEN_KEEPALIVE int portena_drop_frame_size()
+{
+    return DropFrameSize;
+}
+EMSCRIPTEN_KEEPALIVE int portena_max_drop_cell()
+{
+    return MaxDropCell;
+}
 
-// A new scene of count drops (clamped to FewestDrops..MaxDrops); returns the count.
-// The frame exists once portena_resize gives it a size.
-EMSCRIPTEN_KEEPALIVE int portena_start(int count, uint32_t seed)
+// A new scene of count drops (clamped to FewestDrops..MaxDrops), the picture
+// stretched to the canvas or (stretch 0) covering it in its own shape;
+// returns the count. The frame exists once portena_resize gives it a size.
+EMSCRIPTEN_KEEPALIVE int portena_start(int count, uint32_t seed, int stretch)
 {
     scene.reset();
-    scene = std::make_unique<TWebScene>(count, seed);
+    scene = std::make_unique<TWebScene>(count, seed, stretch ? TFit::Stretch : TFit::Cover);
     return scene->Count();
 }
 
-// The picture scaled to the new size, the drops reseeded: the whole frame
-// changed. Returns 0, keeping no frame, for a size above the cap or where
-// memory cannot grow for it; ticks then change nothing.
-EMSCRIPTEN_KEEPALIVE int portena_resize(int width, int height)
+// The picture scaled to the new size, the drops reseeded, each drawn in a
+// cell of that many canvas pixels (the drop frame's size times the canvas
+// pixels per CSS pixel): the whole frame changed. Returns 0, keeping no
+// frame, for a size above the cap or where memory cannot grow for it; ticks
+// then change nothing.
+EMSCRIPTEN_KEEPALIVE int portena_resize(int width, int height, int cell)
 {
-    return scene->Resize(width, height) ? 1 : 0;
+    return scene->Resize(width, height, cell) ? 1 : 0;
 }
 
 // One tick; returns how many rectangles changed.

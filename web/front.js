@@ -1,19 +1,22 @@
-// The page's front: sizes the canvas to the viewport (within the engine's
-// cap, enlarged by CSS above it), schedules ten ticks a second, hands the
-// changed rectangles to the canvas, and takes the count from the address and
-// from the wallpaper programs. The drawing is the WebAssembly scene's
-// (createPortena, the engine).
+// The page's front: sizes the canvas to the viewport in device pixels (within
+// the engine's cap, enlarged by CSS above it), schedules ten ticks a second,
+// hands the changed rectangles to the canvas, and takes the count from the
+// address and from the wallpaper programs. The drawing is the WebAssembly
+// scene's (createPortena, the engine).
 "use strict";
 (() => {
   const canvas = document.getElementById("portena");
 
-  // Test hooks aside (seed, ticks), only the count comes from the address.
+  // Test hooks aside (seed, ticks), only the count and the fit come from the address.
   const query = new URLSearchParams(location.search);
   const whole = (text, low, high) =>
     text !== null && /^-?\d+$/.test(text) ? Math.min(Math.max(Number(text), low), high) : null;
 
-  // width and height: the canvas's pixels; failed: the engine had no memory for them.
-  const state = { ready: false, width: 0, height: 0, count: 0, ticks: 0, held: false, seed: 0, failed: false };
+  // width and height: the canvas's pixels; cell: a drop's cell in them; ratio: the
+  // device pixels per CSS pixel that they were made for; failed: the engine had no
+  // memory for them.
+  const state = { ready: false, width: 0, height: 0, cell: 0, ratio: 1, count: 0, ticks: 0, held: false, seed: 0,
+    stretch: query.get("fit") === "stretch", failed: false };
   window.portena = state;
 
   if (typeof WebAssembly !== "object" || typeof createPortena !== "function") {
@@ -23,7 +26,8 @@
   }
 
   createPortena().then((engine) => {
-    const holdAfter = whole(query.get("ticks"), 1, 2 ** 31 - 1);
+    // 0 holds the first frame, the picture alone.
+    const holdAfter = whole(query.get("ticks"), 0, 2 ** 31 - 1);
     const seed = whole(query.get("seed"), 0, 2 ** 32 - 1);
     state.seed = seed !== null ? seed : crypto.getRandomValues(new Uint32Array(1))[0];
     const context = canvas.getContext("2d");
@@ -31,6 +35,8 @@
     let viewport = null; // the window's size that the canvas was made for
     const maxSide = engine._portena_max_canvas_side();
     const maxPixels = engine._portena_max_canvas_pixels();
+    const dropFrame = engine._portena_drop_frame_size();
+    const maxCell = engine._portena_max_drop_cell();
 
     // Hands the rectangles that the last resize or tick changed to the canvas.
     const present = (rectangles) => {
@@ -44,7 +50,7 @@
         context.putImageData(image, 0, 0, changed[i], changed[i + 1], changed[i + 2], changed[i + 3]);
     };
 
-    // The viewport's size, scaled down into the engine's cap with its shape kept.
+    // The viewport's size in device pixels, scaled down into the engine's cap with its shape kept.
     const canvasSize = (width, height) => {
       const scale = Math.min(1, maxSide / width, maxSide / height, Math.sqrt(maxPixels / (width * height)));
       const w = Math.max(1, Math.floor(width * scale));
@@ -52,28 +58,39 @@
     };
 
     const resize = () => {
-      viewport = [window.innerWidth, window.innerHeight];
-      [state.width, state.height] = canvasSize(Math.max(1, viewport[0]), Math.max(1, viewport[1]));
+      const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+      viewport = [window.innerWidth, window.innerHeight, ratio];
+      const css = [Math.max(1, viewport[0]), Math.max(1, viewport[1])];
+      // One canvas pixel per device pixel, so that the screen shows each as it is drawn.
+      [state.width, state.height] = canvasSize(Math.max(1, Math.round(css[0] * ratio)),
+                                               Math.max(1, Math.round(css[1] * ratio)));
+      // The drops keep their CSS size: their frames scaled by the canvas pixels per CSS pixel.
+      state.cell = Math.min(Math.max(Math.round(dropFrame * state.width / css[0]), 1), maxCell);
+      state.ratio = ratio;
       canvas.width = state.width; // also clears it: no old frame stays behind a failure
       canvas.height = state.height;
-      // Enlarged by a factor such as 1.33, pixelated drops would show uneven pixels.
-      canvas.style.imageRendering = state.width < viewport[0] ? "auto" : "";
       image = null;
       state.ticks = 0;
-      state.held = false;
-      state.failed = !engine._portena_resize(state.width, state.height);
+      state.held = holdAfter === 0;
+      state.failed = !engine._portena_resize(state.width, state.height, state.cell);
       document.getElementById("no-memory").hidden = !state.failed;
       if (!state.failed)
         present(1);
     };
 
     const start = (count) => {
-      state.count = engine._portena_start(count, state.seed);
+      state.count = engine._portena_start(count, state.seed, state.stretch ? 1 : 0);
       resize();
     };
 
     const tick = () => {
-      if (document.hidden || state.held || state.failed)
+      if (document.hidden)
+        return;
+      // A change of the device pixel ratio alone (the window moved to
+      // another screen) fires no resize in every browser.
+      if (window.devicePixelRatio > 0 && window.devicePixelRatio !== viewport[2])
+        resize();
+      if (state.held || state.failed)
         return;
       present(engine._portena_tick());
       state.ticks += 1;
@@ -81,7 +98,8 @@
     };
 
     window.addEventListener("resize", () => {
-      if (window.innerWidth !== viewport[0] || window.innerHeight !== viewport[1])
+      if (window.innerWidth !== viewport[0] || window.innerHeight !== viewport[1] ||
+          window.devicePixelRatio !== viewport[2])
         resize();
     });
     // Anything but a whole number, as a number or text, keeps the count.

@@ -55,8 +55,8 @@ const writeJson = (name, value) =>
 
 require(path.resolve(engineFile))().then((engine) => {
   const min = engine._portena_min_count(), max = engine._portena_max_count(), value = engine._portena_default_count();
-  engine._portena_start(preview.count, preview.seed);
-  engine._portena_resize(preview.width, preview.height);
+  engine._portena_start(preview.count, preview.seed, 0);
+  engine._portena_resize(preview.width, preview.height, engine._portena_drop_frame_size());
   for (let i = 0; i < preview.ticks; ++i)
     engine._portena_tick();
   const rgba = engine.HEAPU8.subarray(engine._portena_canvas(),

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ExpectedFrames.h"
+#include "SunShape.h"
 #include "WindowPixels.h"
 #include "program/Product.h"
 
@@ -200,25 +201,22 @@ protected:
         return WindowPixels(FDisplay, window, width, height);
     }
 
-    // True once the window shows the frame (as its depth keeps it);
-    // otherwise says where it differs.
+    // True once the window shows the frame (as its depth keeps it) within a
+    // level per channel; otherwise says where it differs.
     testing::AssertionResult Shows(Window window, int width, int height, const std::vector<TPixel>& frame)
     {
         const std::vector<TPixel> expected = AtDepth(frame, FDepth);
-        std::vector<TPixel> seen;
+        const int depth16[3] = {5, 6, 5}, depth24[3] = {8, 8, 8};
+        std::string beyond;
         if (WaitUntil(
                 [&] {
-                    seen = Read(window, width, height);
-                    return seen == expected;
+                    beyond =
+                        BeyondALevel(Read(window, width, height), expected, width, FDepth == 16 ? depth16 : depth24);
+                    return beyond.empty();
                 },
                 10s))
             return testing::AssertionSuccess();
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < seen.size() && i < expected.size(); ++i)
-            if (seen[i] != expected[i] && differing++ == 0)
-                first = i;
-        return testing::AssertionFailure() << differing << " of " << expected.size() << " pixels differ, the first at ("
-                                           << first % size_t(width) << ", " << first / size_t(width) << ")";
+        return testing::AssertionFailure() << beyond;
     }
 
     bool ShowsAnything(Window window, int width, int height)
@@ -574,6 +572,54 @@ TEST_P(DisplayModeOnAGrownWindow, EndsWithinHalfASecondWithNoSegmentLeft)
 
 INSTANTIATE_TEST_SUITE_P(Endings, DisplayModeOnAGrownWindow, testing::ValuesIn(grownWindowEndCases),
                          [](const testing::TestParamInfo<TGrownWindowEndCase>& info) { return info.param.Name; });
+
+// The picture in its own shape: covering the window, the sun stays round in a
+// wide window and in a portrait one; with --stretch it is stretched as the
+// window's shape stretches it. Before the first tick (a minute away) the
+// window shows the placed picture alone, the oracle's background.
+struct TShapeCase {
+    const char* Name;
+    int Width, Height;
+    bool Stretch;
+    double Aspect; // the sun's width : height
+};
+
+void PrintTo(const TShapeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const TShapeCase shapeCases[] = {
+    {"wide_cover", 1920, 1080, false, 1.0},
+    {"portrait_cover", 1080, 1920, false, 1.0},
+    {"wide_stretch", 1920, 1080, true, (1920 / 640.0) / (1080 / 480.0)},
+    {"portrait_stretch", 1080, 1920, true, (1080 / 640.0) / (1920 / 480.0)},
+};
+
+class DisplayModeShape : public DisplayModeOnXvfb, public testing::WithParamInterface<TShapeCase> {};
+
+TEST_P(DisplayModeShape, KeepsTheSunRoundUnlessStretched)
+{
+    const TShapeCase& c = GetParam();
+    ASSERT_GE(DisplayWidth(FDisplay, DefaultScreen(FDisplay)), c.Width) << "run on a screen of 1920 x 1920";
+    ASSERT_GE(DisplayHeight(FDisplay, DefaultScreen(FDisplay)), c.Height) << "run on a screen of 1920 x 1920";
+    const Window window = MakeWindow(c.Width, c.Height);
+    std::vector<std::string> arguments{"--window-id", Hex(window), "--count", "1", "--delay", "60000000"};
+    if (c.Stretch)
+        arguments.emplace_back("--stretch");
+    TProgram program(arguments);
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(Shows(window, c.Width, c.Height, FExpected.After(0, 1, {{c.Width, c.Height}}, 0, !c.Stretch)));
+
+    const std::optional<double> aspect = SunAspect(Read(window, c.Width, c.Height), c.Width, c.Height);
+    ASSERT_TRUE(aspect) << "no sun on the screen";
+    RecordProperty("sun_aspect", std::to_string(*aspect));
+    std::printf("%s: the sun's width : height is %.3f\n", c.Name, *aspect);
+    EXPECT_NEAR(*aspect / c.Aspect, 1.0, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DisplayModeShape, testing::ValuesIn(shapeCases),
+                         [](const testing::TestParamInfo<TShapeCase>& info) { return info.param.Name; });
 
 // -display names the display, above $DISPLAY (here one that does not exist).
 TEST_F(DisplayModeOnXvfb, DrawsOnTheDisplayThatDisplayNames)

@@ -1,10 +1,12 @@
 // screen_check SEED COUNT TICKS SECONDS: waits up to SECONDS until the whole
 // screen of $DISPLAY shows the display mode's frame for that seed, count and
-// tick on a window of the screen's size (as under the XScreenSaver daemon);
-// exit 0 once it does, 1 with where it differs when it never does.
+// tick on a window of the screen's size (as under the XScreenSaver daemon),
+// within a level per channel; exit 0 once it does, 1 with where it differs
+// when it never does.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,9 +32,11 @@ int main(int argc, char** argv)
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::vector<TPixel> seen;
+    std::string beyond;
     do {
         seen = WindowPixels(display, DefaultRootWindow(display), width, height);
-        if (seen == expected) {
+        beyond = BeyondALevel(seen, expected, width);
+        if (beyond.empty()) {
             std::printf("screen_check: the %d x %d screen shows the frame of seed %u after %d ticks\n", width, height,
                         unsigned(seed), ticks);
             XCloseDisplay(display);
@@ -41,15 +45,7 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < end);
     XCloseDisplay(display);
-
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < seen.size() && i < expected.size(); ++i)
-        if (seen[i] != expected[i] && differing++ == 0)
-            first = i;
-    std::fprintf(stderr,
-                 "screen_check: after %d s, %zu of %zu pixels of the %d x %d screen differ from the frame, the first "
-                 "at (%zu, %zu): 0x%06x, not 0x%06x\n",
-                 seconds, differing, expected.size(), width, height, first % size_t(width), first / size_t(width),
-                 seen.empty() ? 0u : unsigned(seen[first]), unsigned(expected[first]));
+    std::fprintf(stderr, "screen_check: after %d s, the %d x %d screen is not the frame: %s\n", seconds, width, height,
+                 beyond.c_str());
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "linux/Options.h"
 #include "scene/Drops.h"
@@ -64,5 +65,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TFactCase{"saver/Unit1.layout", "object Timer1: TTimer", "Interval = ", TickMilliseconds},
                     TFactCase{"settings/Unit2.layout", "object TrackBar1: TTrackBar", "Min = ", FewestDrops},
                     TFactCase{"settings/Unit2.layout", "object TrackBar1: TTrackBar", "Max = ", MaxDrops}));
+
+// What XScreenSaver's settings tool passes for each setting, the slider's
+// value put for its %, is a command line that the display mode takes.
+TEST(SettingsFile, PassesOnlyOptionsThatTheDisplayModeTakes)
+{
+    const std::string text = Read("linux/portena.xml");
+    int found = 0;
+    for (const std::string attribute : {" arg=\"", " arg-set=\""})
+        for (size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1), ++found) {
+            const size_t from = at + attribute.size(), to = text.find('"', from);
+            ASSERT_NE(to, std::string::npos) << "an unclosed" << attribute;
+            std::string line = text.substr(from, to - from);
+            if (const size_t value = line.find('%'); value != std::string::npos)
+                line.replace(value, 1, "1");
+            std::vector<std::string> words;
+            std::istringstream split(line);
+            for (std::string word; split >> word;)
+                words.push_back(word);
+            const std::vector<std::string_view> arguments(words.begin(), words.end());
+            const TOptionsOrError read = ReadDisplayModeOptions(arguments);
+            EXPECT_TRUE(read.Options.has_value()) << attribute << line << "\": " << read.Error;
+        }
+    EXPECT_GE(found, 5) << "the command, count, delay, stretch and fps";
+}
 
 } // namespace

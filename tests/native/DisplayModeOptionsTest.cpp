@@ -90,6 +90,12 @@ const TOptionsCase optionCases[] = {
     {"delay_word", {"--delay", "fast"}, std::nullopt, "not a whole number"},
     {"fps_one_dash", {"-fps"}, With([](auto& o) { o.ShowFps = true; })},
     {"fps_two_dashes", {"--fps"}, With([](auto& o) { o.ShowFps = true; })},
+    {"stretch_one_dash", {"-stretch"}, With([](auto& o) { o.Stretch = true; })},
+    {"stretch_two_dashes", {"--root", "--stretch"}, With([](auto& o) {
+         o.Target = TDrawTarget::Root;
+         o.Stretch = true;
+     })},
+    {"stretch_takes_no_value", {"--stretch", "yes"}, std::nullopt, "unexpected argument \"yes\""},
     {"seed", {"--seed", "4294967295"}, With([](auto& o) { o.Seed = 4294967295u; })},
     {"seed_too_large", {"--seed", "4294967296"}, std::nullopt, "the seed is"},
     {"hold_after_ticks", {"-hold-after-ticks", "5"}, With([](auto& o) { o.HoldAfterTicks = 5; })},
@@ -121,6 +127,7 @@ TEST_P(DisplayModeOptions, ReadAsXScreenSaverPassesThem)
         EXPECT_EQ(read.Options->Count, c.Expected->Count);
         EXPECT_EQ(read.Options->DelayMicroseconds, c.Expected->DelayMicroseconds);
         EXPECT_EQ(read.Options->ShowFps, c.Expected->ShowFps);
+        EXPECT_EQ(read.Options->Stretch, c.Expected->Stretch);
         EXPECT_EQ(read.Options->Seed, c.Expected->Seed);
         EXPECT_EQ(read.Options->HoldAfterTicks, c.Expected->HoldAfterTicks);
     } else {
@@ -135,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayModeOptions, testing::ValuesIn(optionCase
 TEST(DisplayModeUsage, NamesEveryOptionThatItTakes)
 {
     const std::string usage = DisplayModeUsage("portena");
-    for (const char* option : {"--window ", "--root", "--window-id", "--count", "--delay", "--fps"})
+    for (const char* option : {"--window ", "--root", "--window-id", "--count", "--delay", "--stretch", "--fps"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.find("seed"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include "PlacedBackground.h"
 #include "SpriteStrip.h"
 #include "scene/DropScene.h"
+#include "scene/Resample.h"
 
 namespace {
 
@@ -157,5 +158,46 @@ TEST(DropSceneResize, InTheMiddleOfARunPlacesAnewAndReseedsFromTheSameGenerator)
     run.Resize(layouts[2]);
     run.Ticks(5);
 }
+
+// A frame of more pixels than the drops' (the page at a device pixel ratio):
+// the drops seed and move in their own space, are drawn at their places
+// scaled to the frame from frames scaled to the cell, and each tick is still
+// the full composition.
+class DropSceneCell : public testing::TestWithParam<int> {};
+
+TEST_P(DropSceneCell, EveryTickIsTheFullCompositionOfTheScaledDrops)
+{
+    const int cell = GetParam(), width = 300, height = 200;
+    const std::vector<TPixel> picture = MakePicture(), strip = MakeStrip();
+    TDropScene scene(TConstPixelView(picture.data(), PictureWidth, PictureHeight, PictureWidth), {StripView(strip)},
+                     {32}, Seed);
+    std::vector<TPixel> frame(size_t(width) * height);
+    const TPixelView frameView{frame.data(), width, height, width};
+    scene.Resize(frameView, cell);
+    ASSERT_EQ(scene.Frames(0).Size, cell);
+
+    const int spaceWidth = DropSpace(width, cell), spaceHeight = DropSpace(height, cell);
+    TRandom replay;
+    replay.Seed(Seed);
+    std::array<TDrop, MaxDrops> slots{};
+    SeedDrops(replay, slots, spaceWidth, spaceHeight);
+    const std::vector<TPixel> scaled = ResampleKeyedStrip(StripView(strip), StripKey, DropFramesPerStrip, cell);
+    const TConstPixelView scaledView(scaled.data(), DropFramesPerStrip * cell, cell, DropFramesPerStrip * cell);
+    const std::vector<TPixel> background =
+        ExpectedBackground(picture, {"", {{0, 0, width, height}}, 0, 0, width, height});
+    const TConstPixelView backgroundView(background.data(), width, height, width);
+    const int active = ActiveDrops(32, spaceWidth, spaceHeight);
+    for (int t = 0; t < 40; ++t) {
+        const std::array<TDrop, MaxDrops> before = slots;
+        scene.Tick(frameView);
+        for (int s = 0; s < active; ++s)
+            MoveDrop(slots[size_t(s)], replay, spaceWidth, spaceHeight);
+        ASSERT_EQ(Differences(frame, FullComposition(backgroundView, scaledView, StripKey, before, active, cell)), "")
+            << "cell " << cell << ": the frame after tick " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, DropSceneCell, testing::Values(48, 80, 96, 128),
+                         [](const testing::TestParamInfo<int>& info) { return "cell_" + std::to_string(info.param); });
 
 } // namespace

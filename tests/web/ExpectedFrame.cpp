@@ -1,6 +1,10 @@
-// web_expected_frame SEED COUNT TICKS WxH [WxH...] OUTFILE: writes the frame
-// that the page must hold after TICKS ticks at each size in turn (the last
-// size's), each pixel 0x00RRGGBB as 4 little-endian bytes, row by row.
+// web_expected_frame [--stretch] SEED COUNT TICKS WxH[@CELL] [WxH[@CELL]...]
+// OUTFILE: writes the frame that the page must hold after TICKS ticks (0: the
+// picture alone) at each size in turn (the last size's), each pixel
+// 0x00RRGGBB as 4 little-endian bytes, row by row. --stretch: the picture
+// stretched to the canvas, not covering it; CELL: the drops' cell in canvas
+// pixels at that size (64 times the canvas pixels per CSS pixel; 64 unless
+// given).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,7 +22,7 @@ bool Whole(const char* text, long& value)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: web_expected_frame SEED COUNT TICKS WxH [WxH...] OUTFILE\n");
+    std::fprintf(stderr, "usage: web_expected_frame [--stretch] SEED COUNT TICKS WxH[@CELL] [WxH[@CELL]...] OUTFILE\n");
     return 2;
 }
 
@@ -26,23 +30,29 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    const bool stretch = argc > 1 && std::string(argv[1]) == "--stretch";
+    if (stretch) {
+        --argc;
+        ++argv;
+    }
     if (argc < 6)
         return Usage();
     long seed = 0, count = 0, ticks = 0;
     if (!Whole(argv[1], seed) || seed < 0 || seed > 0xffffffffL || !Whole(argv[2], count) || count < 1 ||
-        !Whole(argv[3], ticks) || ticks < 1)
+        !Whole(argv[3], ticks) || ticks < 0)
         return Usage();
-    std::vector<std::array<int, 2>> sizes;
+    std::vector<TFrameSize> sizes;
     for (int i = 4; i < argc - 1; ++i) {
-        int width = 0, height = 0, used = 0;
-        if (std::sscanf(argv[i], "%dx%d%n", &width, &height, &used) != 2 || argv[i][used] != '\0' || width < 1 ||
-            height < 1) {
-            std::fprintf(stderr, "web_expected_frame: a size is WIDTHxHEIGHT, not '%s'\n", argv[i]);
+        int width = 0, height = 0, cell = DropFrameSize, used = 0;
+        const int read = std::sscanf(argv[i], "%dx%d%n@%d%n", &width, &height, &used, &cell, &used);
+        if (read < 2 || argv[i][used] != '\0' || width < 1 || height < 1 || cell < 1 || cell > MaxDropCell) {
+            std::fprintf(stderr, "web_expected_frame: a size is WIDTHxHEIGHT or WIDTHxHEIGHT@CELL, not '%s'\n",
+                         argv[i]);
             return 2;
         }
-        sizes.push_back({width, height});
+        sizes.push_back({width, height, cell});
     }
-    const std::vector<TPixel> frame = TExpectedFrames().After(uint32_t(seed), int(count), sizes, int(ticks));
+    const std::vector<TPixel> frame = TExpectedFrames().After(uint32_t(seed), int(count), sizes, int(ticks), !stretch);
 
     std::string bytes;
     bytes.reserve(frame.size() * 4);

@@ -1,10 +1,11 @@
 // node page-test.mjs PAGE ORACLE: the web page in Debian's chromium, headless,
-// one browser for every check: its held frames beside the native core's
-// (ORACLE, web_expected_frame), its canvas in CSS pixels and within its cap at
-// a huge viewport, its drop count from the address and from the wallpaper
-// programs' listeners (which shrug off malformed properties), no tick while
-// hidden, no request beyond its own file, and its messages without WebAssembly
-// and without memory for a frame.
+// one browser for every check: its held frames within a level of the smooth
+// rule's (ORACLE, web_expected_frame), the picture in its own shape or
+// stretched, its canvas in device pixels at ratios of 1.5 and 2 and within
+// its cap at a huge viewport, its drop count from the address and from the
+// wallpaper programs' listeners (which shrug off malformed properties), no
+// tick while hidden, no request beyond its own file, and its messages without
+// WebAssembly and without memory for a frame.
 // PORTENA_CHROMIUM names another browser than /usr/bin/chromium.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -36,11 +37,14 @@ try {
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'portena-web-'));
 
-// The frame that the core holds after the ticks at each size in turn, as
-// 0x00RRGGBB little-endian words.
-function expectedFrame(count, sizes) {
+// The frame that the page must hold after the ticks at each size in turn, as
+// 0x00RRGGBB little-endian words. A size is [width, height, cell], the
+// drops' cell in canvas pixels 64 unless given; stretch: the picture
+// stretched, not covering.
+function expectedFrame(count, sizes, { stretch = false, held = ticks } = {}) {
     const out = path.join(scratch, 'frame');
-    const args = [seed, count, ticks, ...sizes.map(([w, h]) => `${w}x${h}`), out].map(String);
+    const args = [...(stretch ? ['--stretch'] : []), seed, count, held,
+        ...sizes.map(([w, h, cell = 64]) => `${w}x${h}@${cell}`), out].map(String);
     try {
         execFileSync(oracle, args, { stdio: ['ignore', 'ignore', 'pipe'] });
     } catch (error) {
@@ -62,32 +66,128 @@ function canvasPixels(page) {
     });
 }
 
-// Fails unless the canvas holds the core's frame after the ticks at each size.
-async function checkFrame(page, count, sizes) {
+// Fails unless the canvas holds the expected frame after the ticks at each
+// size, within a level per channel; returns the canvas's bytes.
+async function checkFrame(page, count, sizes, options = {}) {
     const frame = await canvasPixels(page);
     if (!frame) throw new Error('no canvas #portena with a 2d context');
     const [width, height] = sizes[sizes.length - 1];
     if (frame.width !== width || frame.height !== height)
         throw new Error(`the canvas is ${frame.width}x${frame.height}, not ${width}x${height}`);
     const seen = Buffer.from(frame.base64, 'base64');
-    const expected = expectedFrame(count, sizes);
+    const expected = expectedFrame(count, sizes, options);
     if (seen.length !== expected.length)
         throw new Error(`the canvas gave ${seen.length} bytes for ${expected.length / 4} pixels`);
     let differing = 0;
     let first = 0;
+    const near = (a, b) => Math.abs(a - b) <= 1;
     for (let i = 0; i < expected.length; i += 4) {
         const rgb = expected.readUInt32LE(i);
-        if (seen[i] !== ((rgb >> 16) & 255) || seen[i + 1] !== ((rgb >> 8) & 255) || seen[i + 2] !== (rgb & 255) ||
+        if (!near(seen[i], (rgb >> 16) & 255) || !near(seen[i + 1], (rgb >> 8) & 255) || !near(seen[i + 2], rgb & 255) ||
             seen[i + 3] !== 255)
             if (differing++ === 0) first = i;
     }
-    if (differing === 0) return;
+    if (differing === 0) return seen;
     const pixel = first / 4;
     const rgba = [...seen.subarray(first, first + 4)].join(', ');
     const want = expected.readUInt32LE(first).toString(16).padStart(6, '0');
-    throw new Error(`${differing} of ${expected.length / 4} pixels differ from the core's frame of seed ${seed}, ` +
-        `${count} drops, ${ticks} ticks at ${sizes.map((s) => s.join('x')).join(' then ')}; the first at ` +
-        `(${pixel % width}, ${Math.floor(pixel / width)}): rgba(${rgba}), not 0x${want}`);
+    throw new Error(`${differing} of ${expected.length / 4} pixels are beyond a level of the frame of seed ${seed}, ` +
+        `${count} drops, ${options.held ?? ticks} ticks at ${sizes.map((s) => s.join('x')).join(' then ')} ` +
+        `(${JSON.stringify(options)}); the first at (${pixel % width}, ${Math.floor(pixel / width)}): ` +
+        `rgba(${rgba}), not 0x${want}`);
+}
+
+// Width : height of the picture's sun in canvas bytes (RGBA): its disc found
+// by its colour, its height from its top and bottom rows, its width from the
+// curve of its left outline (the right one may lie beyond a portrait
+// window's edge), fitted as an ellipse's. As tests/linux/SunShape.h.
+function sunAspect(bytes, width, height) {
+    const sun = (x, y) => {
+        const i = (y * width + x) * 4;
+        return bytes[i] >= 240 && bytes[i + 1] >= 220 && bytes[i + 2] >= 200;
+    };
+    let middle = -1, runLeft = 0, runRight = 0;
+    for (let y = 0; y < height; y++)
+        for (let x = 0; x < width;) {
+            if (!sun(x, y)) { x++; continue; }
+            let end = x;
+            while (end < width && sun(end, y)) end++;
+            if (middle < 0 || end - x > runRight - runLeft) [middle, runLeft, runRight] = [y, x, end];
+            x = end;
+        }
+    if (middle < 0 || runRight - runLeft < 8) return null;
+    const leftEdge = (y) => {
+        for (let x = runLeft; x < runRight; x++)
+            if (sun(x, y)) {
+                while (x > 0 && sun(x - 1, y)) x--;
+                return x;
+            }
+        return null;
+    };
+    let top = middle, bottom = middle;
+    while (top > 0 && leftEdge(top - 1) !== null) top--;
+    while (bottom + 1 < height && leftEdge(bottom + 1) !== null) bottom++;
+    const centre = (top + bottom + 1) / 2, halfHeight = (bottom - top + 1) / 2;
+    let n = 0, sumS = 0, sumX = 0, sumSS = 0, sumSX = 0;
+    for (let y = top; y <= bottom; y++) {
+        const dy = (y + 0.5 - centre) / halfHeight;
+        if (Math.abs(dy) > 0.8) continue;
+        const s = Math.sqrt(1 - dy * dy), x = leftEdge(y);
+        n++; sumS += s; sumX += x; sumSS += s * s; sumSX += s * x;
+    }
+    const spread = n * sumSS - sumS * sumS;
+    if (n < 4 || spread <= 0) return null;
+    return -(n * sumSX - sumS * sumX) / spread / halfHeight;
+}
+
+// What the screen shows of the page, in device pixels, as RGBA bytes.
+async function screenPixels(page) {
+    const png = await page.screenshot({ encoding: 'base64' });
+    return page.evaluate(async (data) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        const bytes = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return { width: bitmap.width, height: bitmap.height, base64: btoa(text) };
+    }, png);
+}
+
+// The rows of the screen where the pixels' widths alternate: in each row, the
+// runs of pixels each within a level of the one before (a level being the
+// smooth rule's rounding), and in them the longest stretch whose lengths go
+// one and two by turns (1, 2, 1, 2, ...), as a picture enlarged 1.5 times by
+// whole pixels shows it. Returns the rows whose stretch covers more than
+// `most` pixels, with the worst. (The page as it was, with a canvas of CSS
+// pixels at a ratio of 1.5, had 116 of its 600 rows over 24 pixels, the worst
+// over 44; the canvas of device pixels none over 13.)
+function alternatingRows(bytes, width, height, most) {
+    const rows = [];
+    let worst = { row: -1, pixels: 0 };
+    for (let y = 0; y < height; y++) {
+        const runs = [];
+        let length = 1;
+        for (let x = 1; x <= width; x++) {
+            const same = x < width && [0, 1, 2].every((c) => Math.abs(bytes[(y * width + x) * 4 + c] -
+                bytes[(y * width + x - 1) * 4 + c]) <= 1);
+            if (same) { length++; continue; }
+            runs.push(length);
+            length = 1;
+        }
+        let longest = 0, stretch = 0, pixels = 0;
+        for (let i = 0; i < runs.length; i++) {
+            const alternates = runs[i] <= 2 && i > 0 && runs[i - 1] <= 2 && runs[i] !== runs[i - 1];
+            stretch = alternates ? stretch + runs[i] : runs[i] <= 2 ? runs[i] : 0;
+            pixels = Math.max(pixels, stretch);
+            longest = Math.max(longest, pixels);
+        }
+        if (longest > worst.pixels) worst = { row: y, pixels: longest };
+        if (longest > most) rows.push(y);
+    }
+    return { rows, worst };
 }
 
 const state = (page) => page.evaluate(() => (window.portena ? { ...window.portena } : null));
@@ -199,18 +299,60 @@ const cases = [
             await waitHeld(page, 32, [520, 300]);
             await checkFrame(page, 32, [[640, 400], [520, 300]]);
         })],
-    ['at a device pixel ratio of 2 the canvas has the viewport\'s CSS pixels', () =>
-        withPage(held32, { ...at640, deviceScaleFactor: 2 }, async (page) => {
+    // The canvas has the device's pixels, each shown as one: the picture
+    // smooth at every pixel, the drops at their CSS size from frames scaled
+    // to it, and no pixel widths alternating as a picture enlarged by whole
+    // pixels would show them.
+    ...[[2, 128], [1.5, 96]].map(([ratio, cell]) => [`at a device pixel ratio of ${ratio} the canvas has the ` +
+        `device's ${640 * ratio}x${400 * ratio} pixels, drops of ${cell}, shown one to one with no widths alternating`,
+    () => withPage(held32, { ...at640, deviceScaleFactor: ratio }, async (page) => {
+        const size = [640 * ratio, 400 * ratio];
+        await waitHeld(page, 32, size);
+        const box = await page.evaluate(() => {
+            const r = document.getElementById('portena').getBoundingClientRect();
+            return { ratio: devicePixelRatio, width: r.width, height: r.height, left: r.left, top: r.top,
+                cell: window.portena.cell };
+        });
+        const want = { ratio, width: 640, height: 400, left: 0, top: 0, cell };
+        if (JSON.stringify(box) !== JSON.stringify(want))
+            throw new Error(`the canvas's box is ${JSON.stringify(box)}, not ${JSON.stringify(want)}`);
+        const canvas = await checkFrame(page, 32, [[...size, cell]]);
+        const screen = await screenPixels(page);
+        if (screen.width !== size[0] || screen.height !== size[1])
+            throw new Error(`the screen is ${screen.width}x${screen.height}, not ${size.join('x')}`);
+        const shown = Buffer.from(screen.base64, 'base64');
+        let differing = 0;
+        for (let i = 0; i < shown.length; i++) differing += Math.abs(shown[i] - canvas[i]) > 1;
+        if (differing) throw new Error(`${differing} bytes of the screen are not the canvas's`);
+        const { rows, worst } = alternatingRows(shown, size[0], size[1], 24);
+        if (rows.length)
+            throw new Error(`${rows.length} rows alternate pixel widths over more than 24 pixels, the worst ` +
+                `row ${worst.row} over ${worst.pixels}`);
+    })]),
+    ['the ratio changed from 1 to 2 at the same CSS size (another screen), the canvas follows it', () =>
+        withPage(held32, at640, async (page) => {
             await waitHeld(page, 32, [640, 400]);
-            const box = await page.evaluate(() => {
-                const r = document.getElementById('portena').getBoundingClientRect();
-                return { ratio: devicePixelRatio, width: r.width, height: r.height, left: r.left, top: r.top };
-            });
-            const want = { ratio: 2, width: 640, height: 400, left: 0, top: 0 };
-            if (JSON.stringify(box) !== JSON.stringify(want))
-                throw new Error(`the canvas's box is ${JSON.stringify(box)}, not ${JSON.stringify(want)}`);
-            await checkFrame(page, 32, [[640, 400]]);
+            await page.setViewport({ ...at640, deviceScaleFactor: 2 });
+            await waitRestart(page);
+            await waitHeld(page, 32, [1280, 800]);
+            await checkFrame(page, 32, [[640, 400], [1280, 800, 128]]);
         })],
+    // The picture in its own shape, the drops over the whole canvas either
+    // way: the picture alone, held before the first tick, is the oracle's,
+    // and its sun as round as the picture's, or stretched as today.
+    ...[[1920, 1080, false, 1], [1080, 1920, false, 1], [1920, 1080, true, (1920 / 640) / (1080 / 480)],
+        [1080, 1920, true, (1080 / 640) / (1920 / 480)]].map(([width, height, stretch, aspect]) => [
+        `at ${width}x${height}${stretch ? ' with ?fit=stretch' : ''} the sun's width : height is ` +
+            `${aspect.toFixed(3)}`,
+        () => withPage(`seed=${seed}&count=1&ticks=0${stretch ? '&fit=stretch' : ''}`, { width, height },
+            async (page) => {
+                await waitFor(page, 'held at the first frame', () => window.portena.held);
+                const bytes = await checkFrame(page, 1, [[width, height]], { stretch, held: 0 });
+                const seen = sunAspect(bytes, width, height);
+                if (seen === null) throw new Error('no sun on the canvas');
+                if (Math.abs(seen / aspect - 1) > 0.05)
+                    throw new Error(`the sun's width : height is ${seen.toFixed(3)}, not ${aspect.toFixed(3)}`);
+            })]),
     ...[['count=0', 1], ['count=99', 32], ['count=abc', 4], ['', 4], ['count=7', 7]].map(([query, count]) => [
         `${query ? `?${query}` : 'no count'} gives ${count} drop${count === 1 ? '' : 's'}`,
         () => withPage(query, at640, async (page) => {
@@ -229,8 +371,9 @@ const cases = [
             await waitHeld(page, count, [640, 400]);
             await checkFrame(page, count, [[640, 400]]);
         })]),
-    [`at 16384x16384 the canvas is ${capSide}x${capSide}, enlarged to the viewport, and shows the core's frame, ` +
-        'ticking', () => withPage(held32, { width: 16384, height: 16384 }, async (page) => {
+    [`at 16384x16384 the canvas is ${capSide}x${capSide}, enlarged to the viewport, and shows the core's frame ` +
+        `with drops of their CSS size (cells of ${Math.round(64 * capSide / 16384)}), ticking`,
+    () => withPage(held32, { width: 16384, height: 16384 }, async (page) => {
             const first = await canvasDigest(page);
             await ticksPast(page, (await state(page)).ticks + 2);
             if (await canvasDigest(page) === first) throw new Error('the canvas did not change over 3 ticks');
@@ -241,7 +384,7 @@ const cases = [
             if (box.width !== 16384 || box.height !== 16384)
                 throw new Error(`the canvas's box is ${box.width}x${box.height}, not the viewport`);
             await waitHeld(page, 32, [capSide, capSide]);
-            await checkFrame(page, 32, [[capSide, capSide]]);
+            await checkFrame(page, 32, [[capSide, capSide, Math.round(64 * capSide / 16384)]]);
         })],
     ['without memory for a frame, #no-memory says so on a clear canvas; a frame that fits draws again', () =>
         withPage(`seed=${seed}&count=4`, at640, async (page) => {
