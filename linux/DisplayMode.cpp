@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -139,7 +140,9 @@ TDisplayMode::~TDisplayMode()
 }
 
 // The screen's default visual where it is TrueColor, else its deepest
-// TrueColor one: the frame needs pixels that are colours, not colour-map cells.
+// TrueColor one whose bits are all colour: the frame needs pixels that are
+// colours, not colour-map cells, and an alpha channel that it leaves at 0
+// would show nothing under a compositor.
 XVisualInfo TrueColorVisual(Display* display, int screen)
 {
     XVisualInfo wanted{};
@@ -153,7 +156,8 @@ XVisualInfo TrueColorVisual(Display* display, int screen)
             chosen = found[i];
             break;
         }
-        if (!chosen.visual || found[i].depth > chosen.depth)
+        const unsigned long colourBits = found[i].red_mask | found[i].green_mask | found[i].blue_mask;
+        if (std::popcount(colourBits) == found[i].depth && (!chosen.visual || found[i].depth > chosen.depth))
             chosen = found[i];
     }
     if (found)

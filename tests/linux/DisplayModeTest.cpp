@@ -132,12 +132,17 @@ std::string ExitDescription(std::optional<int> status)
     return "status " + std::to_string(*status);
 }
 
-// The frame as a screen of that depth keeps it: at 16 bits, 5-6-5.
+// The frame as a screen of that depth keeps it, each colour's top bits in its
+// mask: at 16 bits 5-6-5, at 8 bits Xvfb's 2-3-3 with blue on top (SetUp
+// checks the masks).
 std::vector<TPixel> AtDepth(std::vector<TPixel> frame, int depth)
 {
-    if (depth == 16)
-        for (TPixel& p : frame)
+    for (TPixel& p : frame) {
+        if (depth == 16)
             p = ((p >> 19 & 0x1F) << 11) | ((p >> 10 & 0x3F) << 5) | (p >> 3 & 0x1F);
+        else if (depth == 8)
+            p = ((p >> 6 & 0x03) << 6) | ((p >> 13 & 0x07) << 3) | (p >> 21 & 0x07);
+    }
     return frame;
 }
 
@@ -169,10 +174,19 @@ protected:
     {
         FDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(FDisplay, nullptr) << "no display; run under tests/linux/with-xvfb";
+        // A window that the program took away is a failed check, not the
+        // end of the test program that Xlib's default handler would make it.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         int event = 0, error = 0;
         FHasSharedMemory = XShmQueryExtension(FDisplay) && XQueryExtension(FDisplay, "MIT-SHM", &event, &event, &error);
         FDepth = DefaultDepth(FDisplay, DefaultScreen(FDisplay));
         ASSERT_EQ(FDepth, ExpectedDepth()) << "the display is not of the depth this run is for";
+        const Visual* visual = DefaultVisual(FDisplay, DefaultScreen(FDisplay));
+        ASSERT_EQ(visual->c_class, TrueColor) << "the display's default visual is not TrueColor";
+        if (FDepth == 8) {
+            ASSERT_TRUE(visual->red_mask == 0x07 && visual->green_mask == 0x38 && visual->blue_mask == 0xC0)
+                << "the 8-bit TrueColor layout is not the one AtDepth writes";
+        }
     }
     void TearDown() override
     {
@@ -206,12 +220,13 @@ protected:
     testing::AssertionResult Shows(Window window, int width, int height, const std::vector<TPixel>& frame)
     {
         const std::vector<TPixel> expected = AtDepth(frame, FDepth);
-        const int depth16[3] = {5, 6, 5}, depth24[3] = {8, 8, 8};
+        // Each field's width from the lowest bit up.
+        const int depth8[3] = {3, 3, 2}, depth16[3] = {5, 6, 5}, depth24[3] = {8, 8, 8};
+        const int(&bits)[3] = FDepth == 8 ? depth8 : FDepth == 16 ? depth16 : depth24;
         std::string beyond;
         if (WaitUntil(
                 [&] {
-                    beyond =
-                        BeyondALevel(Read(window, width, height), expected, width, FDepth == 16 ? depth16 : depth24);
+                    beyond = BeyondALevel(Read(window, width, height), expected, width, bits);
                     return beyond.empty();
                 },
                 10s))
@@ -651,6 +666,31 @@ TEST_F(DisplayModeOnXvfb, AnInputOnlyWindowIsRefusedForWhatItIs)
     EXPECT_NE(output.find("window " + Hex(window) + " is an InputOnly window: it cannot be drawn on"),
               std::string::npos)
         << output;
+    EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
+}
+
+// A window whose pixels are colour-map cells (PseudoColor, DirectColor, ...)
+// is refused with that reason.
+TEST_F(DisplayModeOnXvfb, AWindowWithoutATrueColorVisualIsRefusedForWhatItIs)
+{
+    XVisualInfo wanted{};
+    wanted.screen = DefaultScreen(FDisplay);
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(FDisplay, VisualScreenMask, &wanted, &count);
+    const XVisualInfo* other = nullptr;
+    for (int i = 0; i < count && !other; ++i)
+        if (visuals[i].c_class != TrueColor)
+            other = &visuals[i];
+    ASSERT_NE(other, nullptr) << "the display offers no visual but TrueColor ones";
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(FDisplay, DefaultRootWindow(FDisplay), other->visual, AllocNone);
+    const Window window = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 200, 150, 0, other->depth,
+                                        InputOutput, other->visual, CWColormap | CWBorderPixel, &attributes);
+    XFree(visuals);
+    XMapWindow(FDisplay, window);
+    XSync(FDisplay, False);
+    const std::string output = OutputOf(PORTENA_PROGRAM " --window-id " + Hex(window) + " 2>&1 >/dev/null");
+    EXPECT_NE(output.find("window " + Hex(window) + " has no TrueColor visual"), std::string::npos) << output;
     EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
 }
 
