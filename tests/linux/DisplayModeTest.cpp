@@ -51,8 +51,11 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 class TProgram {
 public:
-    // environment: NAME=value lines added to the test's own.
-    explicit TProgram(std::vector<std::string> arguments, std::vector<std::string> environment = {})
+    // environment: NAME=value lines added to the test's own; launcher: a
+    // command that runs the program with the arguments after it (by exec, so
+    // that its process is the program's).
+    explicit TProgram(std::vector<std::string> arguments, std::vector<std::string> environment = {},
+                      std::vector<std::string> launcher = {})
     {
         for (char** e = environ; *e; ++e)
             environment.emplace_back(*e);
@@ -61,11 +64,12 @@ public:
             envp.push_back(e.data());
         envp.push_back(nullptr);
         arguments.insert(arguments.begin(), PORTENA_PROGRAM);
+        arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&FPid, PORTENA_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0)
+        if (posix_spawn(&FPid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
             FPid = -1;
     }
     ~TProgram()
@@ -465,6 +469,57 @@ INSTANTIATE_TEST_SUITE_P(Signals, DisplayModeStops,
                          testing::Values(TStopCase{"SIGTERM", SIGTERM}, TStopCase{"SIGINT", SIGINT},
                                          TStopCase{"SIGHUP", SIGHUP}),
                          [](const testing::TestParamInfo<TStopCase>& info) { return info.param.Name; });
+
+// A signal ignored when the program starts (a script's background job has
+// SIGINT ignored, nohup SIGHUP) stays ignored, and SIGTERM still ends it; one
+// that is not ignored ends it. A caught signal ends the run before its next
+// tick, so the frame that a resize brings after some ticks shows only where
+// the signal, sent before the resize, was ignored.
+struct TIgnoredAtStartCase {
+    const char* Name;
+    const char* Trap; // the shell's trap that ignores signals before it runs the program; empty: none
+    int Sent;
+    bool Ignored;
+};
+
+class DisplayModeStartedWithSignalsIgnored : public DisplayModeOnXvfb,
+                                             public testing::WithParamInterface<TIgnoredAtStartCase> {};
+
+TEST_P(DisplayModeStartedWithSignalsIgnored, KeepsIgnoringThemAndEndsBySigterm)
+{
+    const TIgnoredAtStartCase& c = GetParam();
+    constexpr uint32_t seed = 20240614;
+    constexpr int count = 32, ticks = 30;
+    const std::vector<TPixel> resized = FExpected.After(seed, count, {{200, 150}, {300, 200}}, ticks);
+    ASSERT_NE(resized, FExpected.After(seed, count, {{200, 150}, {300, 200}}, 1)) << "no tick would show";
+    const Window window = MakeWindow(200, 150);
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "2000", "--seed", "20240614",
+                      "--hold-after-ticks", "30"},
+                     {}, {"/bin/sh", "-c", std::string(c.Trap) + " exec \"$0\" \"$@\""});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(Shows(window, 200, 150, FExpected.After(seed, count, {{200, 150}}, ticks)));
+    kill(program.Pid(), c.Sent);
+    if (!c.Ignored) {
+        const std::optional<int> status = program.WaitForExit(5s);
+        ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == c.Sent) << ExitDescription(status);
+        return;
+    }
+    XResizeWindow(FDisplay, window, 300, 200);
+    XSync(FDisplay, False);
+    EXPECT_TRUE(Shows(window, 300, 200, resized)) << "it did not go on after the signal";
+    kill(program.Pid(), SIGTERM);
+    const std::optional<int> status = program.WaitForExit(5s);
+    ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << ExitDescription(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, DisplayModeStartedWithSignalsIgnored,
+    testing::Values(TIgnoredAtStartCase{"SIGINT_ignored", "trap '' INT;", SIGINT, true},
+                    TIgnoredAtStartCase{"SIGHUP_ignored", "trap '' HUP;", SIGHUP, true},
+                    TIgnoredAtStartCase{"SIGINT_where_only_SIGHUP_is_ignored", "trap '' HUP;", SIGINT, false},
+                    TIgnoredAtStartCase{"SIGTERM_where_it_is_ignored", "trap '' TERM;", SIGTERM, false},
+                    TIgnoredAtStartCase{"SIGINT_where_nothing_is_ignored", "", SIGINT, false}),
+    [](const testing::TestParamInfo<TIgnoredAtStartCase>& info) { return info.param.Name; });
 
 // The settings tool's preview window goes when the tool closes it or is
 // killed: the mode ends with it, as the given window and as XSCREENSAVER_WINDOW.
