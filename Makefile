@@ -7,8 +7,9 @@
 # make install-linux PREFIX=... - install what make linux built (it builds nothing: run it as root after
 #              make linux), the settings file and manual page (default /usr, where xscreensaver-settings
 #              looks); make uninstall-linux removes them
-# make deb   - only the display mode's packages and Debian's packaging tools, then
-#              build/dist/portena_VERSION_ARCH.deb, its Debian package (tools/build-deb)
+# make deb   - only the display mode's packages and Debian's packaging tools, then dpkg-buildpackage -b:
+#              build/dist/portena_VERSION-REVISION_ARCH.deb, its debug symbols package and the .changes
+# make deb-source - the same tools, then dpkg-buildpackage -S: the source package in build/dist
 # make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me), ポルテナ-VERSION-web.zip (the
 #              web page's folder) and ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's),
 #              and the installer's winget manifest (build/dist/winget)
@@ -22,7 +23,7 @@ JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb
+.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb deb-source
 
 setup:
 	@tools/install-packages
@@ -88,6 +89,9 @@ uninstall-linux:
 deb:
 	tools/install-packages deb
 	JOBS=$(JOBS) tools/build-deb
+deb-source:
+	tools/install-packages deb
+	tools/build-deb --source
 
 format-check: | setup
 	@tools/format-check
