@@ -3,12 +3,14 @@
 # make format-check - every tracked *.cpp and *.h as the checked-in .clang-format lays it out
 # make build - build both .scr files, the X11 display mode (build/dist/linux/portena) and the web page
 #              (build/dist/web/index.html, one self-contained file, with its preview and wallpaper files)
-# make linux - only the display mode's packages, then the display mode alone (build/dist/linux/portena)
-# make install-linux PREFIX=... - install what make linux built (it builds nothing: run it as root after
-#              make linux), the settings file and manual page (default /usr, where xscreensaver-settings
-#              looks); make uninstall-linux removes them
-# make deb   - only the display mode's packages and Debian's packaging tools, then
-#              build/dist/portena_VERSION_ARCH.deb, its Debian package (tools/build-deb)
+# make linux - only the display mode's packages, then the display mode alone (build/dist/linux/portena),
+#              built with Debian's flags as its package is
+# make install-linux PREFIX=... - install what make linux built, stripped (it builds nothing: run it as
+#              root after make linux), the settings file and manual page (default /usr, where
+#              xscreensaver-settings looks); make uninstall-linux removes them and the folders left empty
+# make deb   - only the display mode's packages and Debian's packaging tools, then dpkg-buildpackage -b:
+#              build/dist/portena_VERSION-REVISION_ARCH.deb, its debug symbols package and the .changes
+# make deb-source - the same tools, then dpkg-buildpackage -S: the source package in build/dist
 # make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me), ポルテナ-VERSION-web.zip (the
 #              web page's folder) and ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's),
 #              and the installer's winget manifest (build/dist/winget)
@@ -22,7 +24,7 @@ JOBS ?= 2
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb
+.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb deb-source
 
 setup:
 	@tools/install-packages
@@ -38,11 +40,21 @@ build/win32/CMakeCache.txt: build/win64/CMakeCache.txt | setup
 	    -DPORTENA_WIN64_TREE=$(CURDIR)/build/win64
 
 # The display mode as it is installed: its own tree, without sanitizers or
-# tests, which needs only the Linux packages.
-build/linux/CMakeCache.txt:
+# tests, which needs only the Linux packages, built as its Debian package is
+# (debian/rules: dh's CMake build type and Debian's flags, hardened as that
+# file asks). A test builds one elsewhere (LINUX_TREE, LINUX_DIST).
+LINUX_TREE ?= build/linux
+LINUX_DIST ?= $(CURDIR)/build/dist/linux
+deb_maint_options = $(shell sed -n 's/^export DEB_BUILD_MAINT_OPTIONS *= *//p' debian/rules)
+deb_flag = $$(DEB_BUILD_MAINT_OPTIONS='$(deb_maint_options)' dpkg-buildflags --get $(1))
+# CMake has no CPPFLAGS of its own: the preprocessor's go with the
+# compiler's, as debhelper passes them.
+$(LINUX_TREE)/CMakeCache.txt: debian/rules
 	tools/install-packages linux
-	cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_TESTS=OFF \
-	    -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/linux
+	cmake -S . -B $(LINUX_TREE) -DCMAKE_BUILD_TYPE=None -DPORTENA_SANITIZE=OFF -DPORTENA_TESTS=OFF \
+	    -DCMAKE_C_FLAGS="$(call deb_flag,CFLAGS) $(call deb_flag,CPPFLAGS)" \
+	    -DCMAKE_CXX_FLAGS="$(call deb_flag,CXXFLAGS) $(call deb_flag,CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$(call deb_flag,LDFLAGS)" -DPORTENA_DIST_DIR=$(LINUX_DIST)
 
 # The web page: the core as WebAssembly (Debian's emscripten, whose tools find
 # their node modules only through NODE_PATH where node is not Debian's own).
@@ -59,35 +71,49 @@ tree-win64: build/win64/CMakeCache.txt
 tree-web: build/web/CMakeCache.txt
 	$(emscripten_env) cmake --build build/web -j$(JOBS)
 
-build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt build/linux/CMakeCache.txt build/web/CMakeCache.txt
+build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt $(LINUX_TREE)/CMakeCache.txt build/web/CMakeCache.txt
 	cmake --build build/win32 -j$(JOBS) --target saver
 	cmake --build build/win64 -j$(JOBS) --target saver
-	cmake --build build/linux -j$(JOBS) --target portena
+	cmake --build $(LINUX_TREE) -j$(JOBS) --target portena
 	$(emscripten_env) cmake --build build/web -j$(JOBS)
-	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr build/dist/linux/portena build/dist/web/index.html
+	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr $(LINUX_DIST)/portena build/dist/web/index.html
 
-linux: build/linux/CMakeCache.txt
-	cmake --build build/linux -j$(JOBS) --target portena
+linux: $(LINUX_TREE)/CMakeCache.txt
+	cmake --build $(LINUX_TREE) -j$(JOBS) --target portena
 
 # /usr: the only place where xscreensaver-settings looks for settings files.
 # Installing builds nothing, so that root writes nothing into the checkout.
 PREFIX ?= /usr
 linux_files := libexec/xscreensaver/portena share/xscreensaver/config/portena.xml share/man/man6/portena.6
-linux_built := build/dist/linux/portena build/linux/linux/portena.6
+linux_built := $(LINUX_DIST)/portena $(LINUX_TREE)/linux/portena.6
 install-linux:
 	@for file in $(linux_built); do \
 	    [ -f $$file ] || { echo "install-linux: $$file is not built: run make linux first (as yourself)" >&2; exit 1; }; \
 	done
-	install -D -m 755 build/dist/linux/portena $(DESTDIR)$(PREFIX)/libexec/xscreensaver/portena
+	install -D -s -m 755 $(LINUX_DIST)/portena $(DESTDIR)$(PREFIX)/libexec/xscreensaver/portena
 	install -D -m 644 linux/portena.xml $(DESTDIR)$(PREFIX)/share/xscreensaver/config/portena.xml
-	install -D -m 644 build/linux/linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6
+	install -D -m 644 $(LINUX_TREE)/linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6
 	@echo "Installed. Choose ポルテナ in xscreensaver-settings (see the read-me)."
+# Each folder of a file goes too once it is empty, up to the prefix, as dpkg
+# removes a package's folders: a folder that holds anything else stays.
 uninstall-linux:
 	rm -f $(addprefix $(DESTDIR)$(PREFIX)/,$(linux_files))
+	@top=$$(realpath -m "$(DESTDIR)$(PREFIX)"); \
+	for file in $(linux_files); do \
+	    dir=$$(dirname "$$top/$$file"); \
+	    while [ "$${dir#$$top}" != "$$dir" ] && rmdir "$$dir" 2>/dev/null; do \
+	        echo "rmdir $$dir"; \
+	        [ "$$dir" != "$$top" ] || break; \
+	        dir=$$(dirname "$$dir"); \
+	    done; \
+	done
 
 deb:
 	tools/install-packages deb
 	JOBS=$(JOBS) tools/build-deb
+deb-source:
+	tools/install-packages deb
+	tools/build-deb --source
 
 format-check: | setup
 	@tools/format-check

@@ -3,9 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -139,7 +142,9 @@ TDisplayMode::~TDisplayMode()
 }
 
 // The screen's default visual where it is TrueColor, else its deepest
-// TrueColor one: the frame needs pixels that are colours, not colour-map cells.
+// TrueColor one whose bits are all colour: the frame needs pixels that are
+// colours, not colour-map cells, and an alpha channel that it leaves at 0
+// would show nothing under a compositor.
 XVisualInfo TrueColorVisual(Display* display, int screen)
 {
     XVisualInfo wanted{};
@@ -153,7 +158,8 @@ XVisualInfo TrueColorVisual(Display* display, int screen)
             chosen = found[i];
             break;
         }
-        if (!chosen.visual || found[i].depth > chosen.depth)
+        const unsigned long colourBits = found[i].red_mask | found[i].green_mask | found[i].blue_mask;
+        if (std::popcount(colourBits) == found[i].depth && (!chosen.visual || found[i].depth > chosen.depth))
             chosen = found[i];
     }
     if (found)
@@ -161,6 +167,43 @@ XVisualInfo TrueColorVisual(Display* display, int screen)
     if (!chosen.visual)
         throw Exception("the display has no TrueColor visual to draw the picture with");
     return chosen;
+}
+
+// The keys that end XScreenSaver's own modes in their windows: q, Escape and
+// Ctrl+C; any other key, like a click, is someone trying the mode out.
+bool EndsTheDemo(XKeyEvent key)
+{
+    char text[8] = "";
+    KeySym symbol = NoSymbol;
+    const int length = XLookupString(&key, text, sizeof text, &symbol, nullptr);
+    return symbol == XK_Escape || (length == 1 && (text[0] == 'q' || text[0] == 'Q' || text[0] == '\x03'));
+}
+
+// The size of XScreenSaver's own modes' windows, where the screen has room.
+constexpr int DefaultWindowWidth = 1280, DefaultWindowHeight = 720;
+
+// The own window's place and size and the hints that say so to the window
+// manager: -geometry as X11 programs take it, the rest from the default.
+XSizeHints OwnWindowHints(Display* display, int screen, const std::string& geometry)
+{
+    XSizeHints hints{};
+    const char* user = geometry.empty() ? nullptr : geometry.c_str();
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0;
+    const int given = user ? XParseGeometry(user, &x, &y, &width, &height) : 0;
+    if (user && given == NoValue)
+        throw Exception("-geometry \"" + geometry + "\": not a geometry (WIDTHxHEIGHT+X+Y, or a part of it)");
+    // X counts a window's sides in 16 bits, and its places as signed.
+    const auto outside = [](unsigned side) { return side < 1 || side > 32767; };
+    if ((given & WidthValue && outside(width)) || (given & HeightValue && outside(height)))
+        throw Exception("-geometry \"" + geometry + "\": a window is 1 x 1 to 32767 x 32767");
+    const std::string fallback = std::to_string(std::min(DefaultWindowWidth, DisplayWidth(display, screen))) + "x" +
+                                 std::to_string(std::min(DefaultWindowHeight, DisplayHeight(display, screen))) + "+0+0";
+    XWMGeometry(display, screen, user, fallback.c_str(), 0, &hints, &hints.x, &hints.y, &hints.width, &hints.height,
+                &hints.win_gravity);
+    hints.flags = PWinGravity | (given & (WidthValue | HeightValue) ? USSize : PSize) |
+                  (given & (XValue | YValue) ? USPosition : PPosition);
+    return hints;
 }
 
 Window TDisplayMode::OpenWindow()
@@ -175,14 +218,16 @@ Window TDisplayMode::OpenWindow()
                                   : XCreateColormap(FDisplay, root, visual.visual, AllocNone);
         attributes.background_pixel = 0; // black in every TrueColor layout
         attributes.border_pixel = 0;
-        attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | ButtonPressMask;
-        const Window window = XCreateWindow(FDisplay, root, 0, 0, 640, 480, 0, visual.depth, InputOutput, visual.visual,
+        attributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask;
+        XSizeHints hints = OwnWindowHints(FDisplay, screen, FOptions.Geometry);
+        const Window window = XCreateWindow(FDisplay, root, hints.x, hints.y, unsigned(hints.width),
+                                            unsigned(hints.height), 0, visual.depth, InputOutput, visual.visual,
                                             CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
         Atom protocols[] = {FDeleteWindow};
         XSetWMProtocols(FDisplay, window, protocols, 1);
         char name[] = "portena", className[] = "Portena";
         XClassHint classHint{name, className};
-        Xutf8SetWMProperties(FDisplay, window, WindowTitle, WindowTitle, nullptr, 0, nullptr, nullptr, &classHint);
+        Xutf8SetWMProperties(FDisplay, window, WindowTitle, WindowTitle, nullptr, 0, &hints, nullptr, &classHint);
         // What window managers and wmctrl read: the name in UTF-8, and whose window it is.
         XChangeProperty(FDisplay, window, XInternAtom(FDisplay, "_NET_WM_NAME", False),
                         XInternAtom(FDisplay, "UTF8_STRING", False), 8, PropModeReplace,
@@ -316,8 +361,7 @@ void TDisplayMode::Handle(const XEvent& event)
             FWindowGone = FEnded = true;
         break;
     case KeyPress:
-    case ButtonPress:
-        FEnded = FOwnWindow;
+        FEnded = FOwnWindow && EndsTheDemo(event.xkey);
         break;
     case ClientMessage:
         if (FOwnWindow && Atom(event.xclient.data.l[0]) == FDeleteWindow)

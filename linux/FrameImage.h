@@ -1,8 +1,8 @@
 #pragma once
 // The frame that the window shows, as an XImage in the X server's pixel
 // layout. Where that is the composer's own (0x00RRGGBB in 32 bits) the
-// composer draws straight into what is sent; for another TrueColor layout (16
-// or 24 bits) it draws into a frame of its own, whose changed parts are
+// composer draws straight into what is sent; for another TrueColor layout (8,
+// 16 or 24 bits) it draws into a frame of its own, whose changed parts are
 // converted before they are sent. The image lies in a shared-memory segment
 // where the server offers MIT-SHM and can attach it, in ordinary memory sent
 // with XPutImage otherwise (a remote display).

@@ -62,8 +62,8 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
             options.Target = TDrawTarget::OwnWindow;
             continue;
         }
-        if (name == "fps") {
-            options.ShowFps = true;
+        if (name == "fps" || name == "no-fps") {
+            options.ShowFps = name == "fps";
             continue;
         }
         if (name == "stretch") {
@@ -74,8 +74,11 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
             options.Help = true;
             continue;
         }
-        if (name != "window-id" && name != "count" && name != "delay" && name != "seed" && name != "hold-after-ticks" &&
-            name != "display")
+        const auto ignored = std::ranges::find(IgnoredStockOptions, name, &TIgnoredOption::Name);
+        if (ignored != std::end(IgnoredStockOptions) && !ignored->TakesValue)
+            continue;
+        if (ignored == std::end(IgnoredStockOptions) && name != "window-id" && name != "count" && name != "delay" &&
+            name != "seed" && name != "hold-after-ticks" && name != "display" && name != "geometry")
             return {std::nullopt, "unknown option \"" + std::string(argument) + "\""};
 
         if (i + 1 >= arguments.size())
@@ -85,10 +88,19 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
             return TOptionsOrError{std::nullopt,
                                    std::string(argument) + " \"" + std::string(value) + "\": " + std::string(what)};
         };
+        if (ignored != std::end(IgnoredStockOptions))
+            continue;
         if (name == "display") {
             if (value.empty())
                 return bad("not a display name");
             options.DisplayName = std::string(value);
+            continue;
+        }
+        if (name == "geometry") {
+            // Its syntax is Xlib's (XParseGeometry), read where the window is made.
+            if (value.empty())
+                return bad("not a geometry");
+            options.Geometry = std::string(value);
             continue;
         }
         if (name == "window-id") {
@@ -125,9 +137,16 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
 std::string DisplayModeUsage(std::string_view program)
 {
     const std::string name(program);
+    std::string ignored;
+    for (size_t i = 0; i < std::size(IgnoredStockOptions); ++i) {
+        const TIgnoredOption& option = IgnoredStockOptions[i];
+        ignored += (i == 0 ? "" : i + 1 == std::size(IgnoredStockOptions) ? " and " : ", ");
+        ignored += "--" + std::string(option.Name) + (option.TakesValue ? " V" : "");
+    }
     return "usage: " + name +
            " [options]\n"
-           "  --window          draw in a window of its own, ended by a key, a click or a close (the default)\n"
+           "  --window          draw in a window of its own, ended by q, Escape or a close (the default)\n"
+           "  --geometry GEOM   that window's size and place, WIDTHxHEIGHT+X+Y or a part of it\n"
            "  --root            draw on $XSCREENSAVER_WINDOW, else on the root window\n"
            "  --window-id ID    draw on the window ID (decimal, or hex after 0x)\n"
            "  --count N         the number of drops, " +
@@ -139,8 +158,9 @@ std::string DisplayModeUsage(std::string_view program)
            ")\n"
            "  --stretch         stretch the picture to the window (by default it covers the window in its own\n"
            "                    shape, centred, the overflow cut)\n"
-           "  --fps             show the frames per second\n"
+           "  --fps, --no-fps   show the frames per second, or not (the default)\n"
            "  --display NAME    the X display to draw on (default $DISPLAY)\n"
            "  --help            show this text\n"
-           "Options take one dash or two.\n";
+           "Options take one dash or two. " +
+           ignored + ", which every XScreenSaver display mode takes, mean nothing here and are ignored.\n";
 }

@@ -11,7 +11,7 @@
 #include "scene/Drops.h"
 
 enum class TDrawTarget {
-    OwnWindow, // a window of its own, ended by a key, a click or a close (a demo)
+    OwnWindow, // a window of its own, ended by q, Escape or a close (a demo)
     Root,      // $XSCREENSAVER_WINDOW, else the root window
     WindowId,  // a window that someone else made
 };
@@ -28,6 +28,7 @@ struct TDisplayModeOptions {
     bool Stretch = false;    // the picture stretched to the window, not covering it in its own shape
     bool Help = false;       // print the usage and do nothing else
     std::string DisplayName; // the X display; empty: $DISPLAY
+    std::string Geometry;    // of the own window, as X11 programs take it (XParseGeometry); empty: the default
     // For tests, left out of the usage: a fixed seed instead of the clock,
     // and a frame held after this many ticks so that it can be read back.
     std::optional<uint32_t> Seed;
@@ -42,8 +43,20 @@ struct TOptionsOrError {
 
 // The arguments after the program's name. Options take one or two dashes;
 // a value is the next argument. The last of --root, --window and
-// --window-id wins; the count is clamped to 1..MaxDrops.
+// --window-id wins, and the last of --fps and --no-fps; the count is clamped
+// to 1..MaxDrops. The options that every XScreenSaver display mode takes but
+// that mean nothing here (IgnoredStockOptions) are taken and ignored.
 TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> arguments);
+
+struct TIgnoredOption {
+    std::string_view Name; // without dashes
+    bool TakesValue;
+};
+// -visual (the mode picks its TrueColor visual itself), -install and
+// -noinstall (a TrueColor colour map has nothing to install) and -mono (the
+// picture has its colours).
+inline constexpr TIgnoredOption IgnoredStockOptions[] = {
+    {"visual", true}, {"install", false}, {"noinstall", false}, {"mono", false}};
 
 // An X window id as XScreenSaver writes one: decimal, or hex after 0x; never 0.
 std::optional<unsigned long> ReadWindowId(std::string_view text);

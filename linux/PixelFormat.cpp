@@ -32,7 +32,7 @@ bool IsComposedLayout(const TPixelFormat& format)
 
 bool CanConvertTo(const TPixelFormat& format)
 {
-    if (format.BitsPerPixel != 16 && format.BitsPerPixel != 24 && format.BitsPerPixel != 32)
+    if (format.BitsPerPixel != 8 && format.BitsPerPixel != 16 && format.BitsPerPixel != 24 && format.BitsPerPixel != 32)
         return false;
     const uint64_t room = format.BitsPerPixel == 32 ? 0xFFFFFFFFull : (1ull << format.BitsPerPixel) - 1;
     for (const uint32_t mask : {format.RedMask, format.GreenMask, format.BlueMask})

@@ -1,14 +1,14 @@
 #pragma once
 // The X server's TrueColor pixel layouts, and the composed frame (0x00RRGGBB
-// in 32 bits) written into one of them: 16 bits per pixel (5-6-5, 5-5-5),
-// 24 packed into 3 bytes, 32 with other masks or the other byte order.
+// in 32 bits) written into one of them: 8 bits per pixel (3-3-2), 16 (5-6-5,
+// 5-5-5), 24 packed into 3 bytes, 32 with other masks or the other byte order.
 // Portable, so that it is tested natively.
 #include <cstdint>
 
 #include "classlib/portable/Pixels.h"
 
 struct TPixelFormat {
-    int BitsPerPixel = 32; // 16, 24 or 32
+    int BitsPerPixel = 32; // 8, 16, 24 or 32
     uint32_t RedMask = 0xFF0000, GreenMask = 0xFF00, BlueMask = 0xFF;
     bool MostSignificantByteFirst = false;
 };

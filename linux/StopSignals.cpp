@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "classlib/portable/Exception.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction before[std::size(stopSignals)];
 volatile sig_atomic_t raised = 0;
 int writeEnd = -1;
 
@@ -39,14 +41,18 @@ TStopSignals::TStopSignals()
     action.sa_handler = Note;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : stopSignals)
-        sigaction(s, &action, nullptr);
+    for (size_t i = 0; i < std::size(stopSignals); ++i) {
+        sigaction(stopSignals[i], nullptr, &before[i]);
+        if (stopSignals[i] != SIGTERM && before[i].sa_handler == SIG_IGN)
+            continue;
+        sigaction(stopSignals[i], &action, nullptr);
+    }
 }
 
 TStopSignals::~TStopSignals()
 {
-    for (int s : stopSignals)
-        std::signal(s, SIG_DFL);
+    for (size_t i = 0; i < std::size(stopSignals); ++i)
+        sigaction(stopSignals[i], &before[i], nullptr);
     close(FReadEnd);
     close(writeEnd);
     writeEnd = -1;

@@ -4,10 +4,13 @@
 // which the event loop polls beside the X connection, so that the loop wakes
 // at once and ends through its ordinary path, the shared memory let go; the
 // program then dies by that signal, as the sender expects.
+// SIGINT and SIGHUP that are ignored when it starts (a background job of a
+// script, nohup) stay ignored, as a shell expects of its jobs; SIGTERM,
+// XScreenSaver's, is always taken.
 class TStopSignals {
 public:
     TStopSignals();  // installs the handlers; one instance per process
-    ~TStopSignals(); // restores the defaults
+    ~TStopSignals(); // puts back what was there before
     TStopSignals(const TStopSignals&) = delete;
     TStopSignals& operator=(const TStopSignals&) = delete;
 

@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XShm.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -51,8 +52,11 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 class TProgram {
 public:
-    // environment: NAME=value lines added to the test's own.
-    explicit TProgram(std::vector<std::string> arguments, std::vector<std::string> environment = {})
+    // environment: NAME=value lines added to the test's own; launcher: a
+    // command that runs the program with the arguments after it (by exec, so
+    // that its process is the program's).
+    explicit TProgram(std::vector<std::string> arguments, std::vector<std::string> environment = {},
+                      std::vector<std::string> launcher = {})
     {
         for (char** e = environ; *e; ++e)
             environment.emplace_back(*e);
@@ -61,11 +65,12 @@ public:
             envp.push_back(e.data());
         envp.push_back(nullptr);
         arguments.insert(arguments.begin(), PORTENA_PROGRAM);
+        arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&FPid, PORTENA_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0)
+        if (posix_spawn(&FPid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
             FPid = -1;
     }
     ~TProgram()
@@ -132,12 +137,17 @@ std::string ExitDescription(std::optional<int> status)
     return "status " + std::to_string(*status);
 }
 
-// The frame as a screen of that depth keeps it: at 16 bits, 5-6-5.
+// The frame as a screen of that depth keeps it, each colour's top bits in its
+// mask: at 16 bits 5-6-5, at 8 bits Xvfb's 2-3-3 with blue on top (SetUp
+// checks the masks).
 std::vector<TPixel> AtDepth(std::vector<TPixel> frame, int depth)
 {
-    if (depth == 16)
-        for (TPixel& p : frame)
+    for (TPixel& p : frame) {
+        if (depth == 16)
             p = ((p >> 19 & 0x1F) << 11) | ((p >> 10 & 0x3F) << 5) | (p >> 3 & 0x1F);
+        else if (depth == 8)
+            p = ((p >> 6 & 0x03) << 6) | ((p >> 13 & 0x07) << 3) | (p >> 21 & 0x07);
+    }
     return frame;
 }
 
@@ -169,10 +179,19 @@ protected:
     {
         FDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(FDisplay, nullptr) << "no display; run under tests/linux/with-xvfb";
+        // A window that the program took away is a failed check, not the
+        // end of the test program that Xlib's default handler would make it.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         int event = 0, error = 0;
         FHasSharedMemory = XShmQueryExtension(FDisplay) && XQueryExtension(FDisplay, "MIT-SHM", &event, &event, &error);
         FDepth = DefaultDepth(FDisplay, DefaultScreen(FDisplay));
         ASSERT_EQ(FDepth, ExpectedDepth()) << "the display is not of the depth this run is for";
+        const Visual* visual = DefaultVisual(FDisplay, DefaultScreen(FDisplay));
+        ASSERT_EQ(visual->c_class, TrueColor) << "the display's default visual is not TrueColor";
+        if (FDepth == 8) {
+            ASSERT_TRUE(visual->red_mask == 0x07 && visual->green_mask == 0x38 && visual->blue_mask == 0xC0)
+                << "the 8-bit TrueColor layout is not the one AtDepth writes";
+        }
     }
     void TearDown() override
     {
@@ -206,12 +225,13 @@ protected:
     testing::AssertionResult Shows(Window window, int width, int height, const std::vector<TPixel>& frame)
     {
         const std::vector<TPixel> expected = AtDepth(frame, FDepth);
-        const int depth16[3] = {5, 6, 5}, depth24[3] = {8, 8, 8};
+        // Each field's width from the lowest bit up.
+        const int depth8[3] = {3, 3, 2}, depth16[3] = {5, 6, 5}, depth24[3] = {8, 8, 8};
+        const int(&bits)[3] = FDepth == 8 ? depth8 : FDepth == 16 ? depth16 : depth24;
         std::string beyond;
         if (WaitUntil(
                 [&] {
-                    beyond =
-                        BeyondALevel(Read(window, width, height), expected, width, FDepth == 16 ? depth16 : depth24);
+                    beyond = BeyondALevel(Read(window, width, height), expected, width, bits);
                     return beyond.empty();
                 },
                 10s))
@@ -264,6 +284,14 @@ const TTargetCase targetCases[] = {
      [](Window) { return std::vector<std::string>{}; }},
     {"root_on_xscreensaver_window", [](Window) { return std::vector<std::string>{"-root"}; },
      [](Window w) { return std::vector<std::string>{"XSCREENSAVER_WINDOW=" + Hex(w)}; }},
+    // The stock options that mean nothing here change nothing; -geometry is
+    // only for a window of its own.
+    {"window_id_with_the_ignored_stock_options",
+     [](Window w) {
+         return std::vector<std::string>{"--window-id", Hex(w), "-visual", "default",   "-install", "-noinstall",
+                                         "-mono",       "-fps", "-no-fps", "-geometry", "10x10+5+5"};
+     },
+     [](Window) { return std::vector<std::string>{}; }},
 };
 
 class DisplayModeDraws : public DisplayModeOnXvfb, public testing::WithParamInterface<TTargetCase> {};
@@ -291,48 +319,49 @@ TEST_P(DisplayModeDraws, TheFullCompositionBeforeAndAfterAResize)
 INSTANTIATE_TEST_SUITE_P(Targets, DisplayModeDraws, testing::ValuesIn(targetCases),
                          [](const testing::TestParamInfo<TTargetCase>& info) { return info.param.Name; });
 
-// In a window of its own it is a demo: what would end a screen saver ends it.
-struct TDemoEndCase {
-    const char* Name;
-    void (*Send)(Display*, Window);
-};
-
-void SendInput(Display* display, Window window, int type, long mask)
+// Input sent to a window as the server would deliver it: a key (a keysym
+// with modifiers) or a click of the first button.
+void SendKey(Display* display, Window window, KeySym symbol, unsigned state)
 {
     XEvent event{};
-    event.type = type;
-    if (type == KeyPress) {
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.keycode = XKeysymToKeycode(display, XK_space);
-        event.xkey.same_screen = True;
-    } else {
-        event.xbutton.window = window;
-        event.xbutton.root = DefaultRootWindow(display);
-        event.xbutton.button = Button1;
-        event.xbutton.same_screen = True;
-    }
-    XSendEvent(display, window, True, mask, &event);
+    event.type = KeyPress;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = XKeysymToKeycode(display, symbol);
+    event.xkey.state = state;
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, True, KeyPressMask, &event);
     XFlush(display);
 }
 
-const TDemoEndCase demoEndCases[] = {
-    {"key", [](Display* d, Window w) { SendInput(d, w, KeyPress, KeyPressMask); }},
-    {"click", [](Display* d, Window w) { SendInput(d, w, ButtonPress, ButtonPressMask); }},
-    {"close",
-     [](Display* d, Window w) {
-         XEvent event{};
-         event.xclient.type = ClientMessage;
-         event.xclient.window = w;
-         event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-         event.xclient.format = 32;
-         event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-         XSendEvent(d, w, False, NoEventMask, &event);
-         XFlush(d);
-     }},
-};
+void SendClick(Display* display, Window window)
+{
+    XEvent event{};
+    event.type = ButtonPress;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    XSendEvent(display, window, True, ButtonPressMask, &event);
+    XFlush(display);
+}
 
-class DisplayModeDemo : public DisplayModeOnXvfb, public testing::WithParamInterface<TDemoEndCase> {
+void SendClose(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// The size of XScreenSaver's own modes' windows, where the screen has room.
+constexpr int StockWidth = 1280, StockHeight = 720;
+
+class DisplayModeInItsOwnWindow : public DisplayModeOnXvfb {
 protected:
     // The program's own top-level window, found by its class.
     Window FindOwnWindow()
@@ -362,23 +391,65 @@ protected:
             10s);
         return found;
     }
+    int ScreenWidth() const { return DisplayWidth(FDisplay, DefaultScreen(FDisplay)); }
+    int ScreenHeight() const { return DisplayHeight(FDisplay, DefaultScreen(FDisplay)); }
 };
 
-TEST_P(DisplayModeDemo, EndsWithExitZero)
+// In a window of its own it is a demo, ended as XScreenSaver's own modes end
+// there: by q, Escape, Ctrl+C or a close, and by no other key or a click.
+struct TDemoInputCase {
+    const char* Name;
+    void (*Send)(Display*, Window);
+    bool Ends;
+};
+
+const TDemoInputCase demoInputCases[] = {
+    {"q", [](Display* d, Window w) { SendKey(d, w, XK_q, 0); }, true},
+    {"shift_q", [](Display* d, Window w) { SendKey(d, w, XK_q, ShiftMask); }, true},
+    {"escape", [](Display* d, Window w) { SendKey(d, w, XK_Escape, 0); }, true},
+    {"ctrl_c", [](Display* d, Window w) { SendKey(d, w, XK_c, ControlMask); }, true},
+    {"close", SendClose, true},
+    {"a", [](Display* d, Window w) { SendKey(d, w, XK_a, 0); }, false},
+    {"space", [](Display* d, Window w) { SendKey(d, w, XK_space, 0); }, false},
+    {"ctrl_q", [](Display* d, Window w) { SendKey(d, w, XK_q, ControlMask); }, false},
+    {"click", SendClick, false},
+};
+
+class DisplayModeDemo : public DisplayModeInItsOwnWindow, public testing::WithParamInterface<TDemoInputCase> {};
+
+TEST_P(DisplayModeDemo, EndsWithExitZeroOnlyOnTheStockModesEndings)
 {
-    TProgram program({"--window", "--delay", "10000"});
+    constexpr uint32_t seed = 20240613;
+    constexpr int count = 32, ticks = 30;
+    const TFrameSize opened{std::min(StockWidth, ScreenWidth()), std::min(StockHeight, ScreenHeight())};
+    const std::vector<TPixel> resized = FExpected.After(seed, count, {opened, {300, 200}}, ticks);
+    ASSERT_NE(resized, FExpected.After(seed, count, {opened, {300, 200}}, 1)) << "no tick would show";
+    TProgram program(
+        {"--window", "--count", "32", "--delay", "2000", "--seed", "20240613", "--hold-after-ticks", "30"});
     ASSERT_GT(program.Pid(), 0);
     const Window window = FindOwnWindow();
     ASSERT_NE(window, Window(0)) << "no window of class portena";
-    ASSERT_TRUE(ShowsAnything(window, 640, 480));
+    ASSERT_TRUE(Shows(window, opened.Width, opened.Height, FExpected.After(seed, count, {opened}, ticks)));
     GetParam().Send(FDisplay, window);
-    const std::optional<int> status = program.WaitForExit(5s);
-    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
+    if (GetParam().Ends) {
+        const std::optional<int> status = program.WaitForExit(5s);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
+        return;
+    }
+    // The program takes its events in order: the frame that the new size
+    // shows after some ticks comes only once it has taken the input and gone on.
+    XResizeWindow(FDisplay, window, 300, 200);
+    XSync(FDisplay, False);
+    EXPECT_TRUE(Shows(window, 300, 200, resized));
+    EXPECT_TRUE(program.Running());
 }
+
+INSTANTIATE_TEST_SUITE_P(Input, DisplayModeDemo, testing::ValuesIn(demoInputCases),
+                         [](const testing::TestParamInfo<TDemoInputCase>& info) { return info.param.Name; });
 
 // What window managers and wmctrl read off a window: its name in UTF-8 and
 // its process.
-TEST_F(DisplayModeDemo, TheOwnWindowCarriesItsNameAndProcess)
+TEST_F(DisplayModeInItsOwnWindow, CarriesItsNameAndProcess)
 {
     TProgram program({"--window", "--delay", "10000"});
     ASSERT_GT(program.Pid(), 0);
@@ -403,8 +474,89 @@ TEST_F(DisplayModeDemo, TheOwnWindowCarriesItsNameAndProcess)
     EXPECT_EQ(property("_NET_WM_PID", XA_CARDINAL, 32), std::to_string(program.Pid()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, DisplayModeDemo, testing::ValuesIn(demoEndCases),
-                         [](const testing::TestParamInfo<TDemoEndCase>& info) { return info.param.Name; });
+// -geometry as X11 programs take it (XWMGeometry), the stock modes' size for
+// what it leaves out; the size hints say which parts the user gave.
+struct TGeometryCase {
+    const char* Name;
+    const char* Geometry; // empty: no -geometry
+    // The expected place and size; a negative X or Y counts from the
+    // screen's right or bottom edge; 0 for a side: the stock size.
+    int X, Y, Width, Height;
+    long UserFlags; // USPosition, USSize
+};
+
+const TGeometryCase geometryCases[] = {
+    {"size_and_place", "200x100+10+10", 10, 10, 200, 100, USPosition | USSize},
+    {"from_the_bottom_right", "300x200-0-0", -300, -200, 300, 200, USPosition | USSize},
+    {"place_only", "+50+60", 50, 60, 0, 0, USPosition},
+    {"size_only", "640x480", 0, 0, 640, 480, USSize},
+    {"larger_than_the_screen", "2000x1500", 0, 0, 2000, 1500, USSize},
+    {"none", "", 0, 0, 0, 0, 0},
+};
+
+class DisplayModeGeometry : public DisplayModeInItsOwnWindow, public testing::WithParamInterface<TGeometryCase> {};
+
+TEST_P(DisplayModeGeometry, GivesThatWindowWithItsHints)
+{
+    const TGeometryCase& c = GetParam();
+    const int width = c.Width ? c.Width : std::min(StockWidth, ScreenWidth());
+    const int height = c.Height ? c.Height : std::min(StockHeight, ScreenHeight());
+    const int x = c.X < 0 ? ScreenWidth() + c.X : c.X, y = c.Y < 0 ? ScreenHeight() + c.Y : c.Y;
+    std::vector<std::string> arguments{"--window", "--delay", "10000"};
+    if (*c.Geometry) {
+        arguments.emplace_back("-geometry");
+        arguments.emplace_back(c.Geometry);
+    }
+    TProgram program(arguments);
+    ASSERT_GT(program.Pid(), 0);
+    const Window window = FindOwnWindow();
+    ASSERT_NE(window, Window(0)) << "no window of class portena";
+
+    Window root = 0, child = 0;
+    int atX = 0, atY = 0, rootX = 0, rootY = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    ASSERT_TRUE(XGetGeometry(FDisplay, window, &root, &atX, &atY, &w, &h, &border, &depth));
+    XTranslateCoordinates(FDisplay, window, root, 0, 0, &rootX, &rootY, &child);
+    EXPECT_EQ(rootX, x);
+    EXPECT_EQ(rootY, y);
+    EXPECT_EQ(int(w), width);
+    EXPECT_EQ(int(h), height);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(FDisplay, window, &hints, &supplied)) << "no WM_NORMAL_HINTS";
+    EXPECT_EQ(hints.flags & (USPosition | USSize), c.UserFlags);
+    EXPECT_EQ(hints.flags & (PPosition | PSize),
+              (c.UserFlags & USPosition ? 0 : PPosition) | (c.UserFlags & USSize ? 0 : PSize));
+    EXPECT_TRUE(ShowsAnything(window, std::min(width, ScreenWidth() - x), std::min(height, ScreenHeight() - y)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometries, DisplayModeGeometry, testing::ValuesIn(geometryCases),
+                         [](const testing::TestParamInfo<TGeometryCase>& info) { return info.param.Name; });
+
+// A geometry that gives no window is refused with the reason, as a bad value is.
+struct TBadGeometryCase {
+    const char* Name;
+    const char* Geometry;
+    const char* Reason;
+};
+
+class DisplayModeBadGeometry : public DisplayModeOnXvfb, public testing::WithParamInterface<TBadGeometryCase> {};
+
+TEST_P(DisplayModeBadGeometry, IsRefusedWithItsReason)
+{
+    const std::string output =
+        OutputOf(std::string(PORTENA_PROGRAM " --window -geometry '") + GetParam().Geometry + "' 2>&1 >/dev/null");
+    EXPECT_NE(output.find(GetParam().Reason), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometries, DisplayModeBadGeometry,
+                         testing::Values(TBadGeometryCase{"words", "large", "not a geometry"},
+                                         TBadGeometryCase{"trailing_junk", "200x100+10+10z", "not a geometry"},
+                                         TBadGeometryCase{"no_width", "0x100", "1 x 1 to 32767 x 32767"},
+                                         TBadGeometryCase{"wider_than_x_allows", "32768x100",
+                                                          "1 x 1 to 32767 x 32767"}),
+                         [](const testing::TestParamInfo<TBadGeometryCase>& info) { return info.param.Name; });
 
 TEST_F(DisplayModeOnXvfb, InputOnAWindowItWasGivenIsNotItsBusiness)
 {
@@ -413,8 +565,8 @@ TEST_F(DisplayModeOnXvfb, InputOnAWindowItWasGivenIsNotItsBusiness)
     TProgram program({"--window-id", Hex(window), "--delay", "10000"});
     ASSERT_GT(program.Pid(), 0);
     ASSERT_TRUE(ShowsAnything(window, 200, 150));
-    SendInput(FDisplay, window, KeyPress, KeyPressMask);
-    SendInput(FDisplay, window, ButtonPress, ButtonPressMask);
+    SendKey(FDisplay, window, XK_q, 0);
+    SendClick(FDisplay, window);
     XSync(FDisplay, False);
     // It would have ended at once; nothing to poll for while it must stay.
     std::this_thread::sleep_for(200ms);
@@ -450,6 +602,57 @@ INSTANTIATE_TEST_SUITE_P(Signals, DisplayModeStops,
                          testing::Values(TStopCase{"SIGTERM", SIGTERM}, TStopCase{"SIGINT", SIGINT},
                                          TStopCase{"SIGHUP", SIGHUP}),
                          [](const testing::TestParamInfo<TStopCase>& info) { return info.param.Name; });
+
+// A signal ignored when the program starts (a script's background job has
+// SIGINT ignored, nohup SIGHUP) stays ignored, and SIGTERM still ends it; one
+// that is not ignored ends it. A caught signal ends the run before its next
+// tick, so the frame that a resize brings after some ticks shows only where
+// the signal, sent before the resize, was ignored.
+struct TIgnoredAtStartCase {
+    const char* Name;
+    const char* Trap; // the shell's trap that ignores signals before it runs the program; empty: none
+    int Sent;
+    bool Ignored;
+};
+
+class DisplayModeStartedWithSignalsIgnored : public DisplayModeOnXvfb,
+                                             public testing::WithParamInterface<TIgnoredAtStartCase> {};
+
+TEST_P(DisplayModeStartedWithSignalsIgnored, KeepsIgnoringThemAndEndsBySigterm)
+{
+    const TIgnoredAtStartCase& c = GetParam();
+    constexpr uint32_t seed = 20240614;
+    constexpr int count = 32, ticks = 30;
+    const std::vector<TPixel> resized = FExpected.After(seed, count, {{200, 150}, {300, 200}}, ticks);
+    ASSERT_NE(resized, FExpected.After(seed, count, {{200, 150}, {300, 200}}, 1)) << "no tick would show";
+    const Window window = MakeWindow(200, 150);
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "2000", "--seed", "20240614",
+                      "--hold-after-ticks", "30"},
+                     {}, {"/bin/sh", "-c", std::string(c.Trap) + " exec \"$0\" \"$@\""});
+    ASSERT_GT(program.Pid(), 0);
+    ASSERT_TRUE(Shows(window, 200, 150, FExpected.After(seed, count, {{200, 150}}, ticks)));
+    kill(program.Pid(), c.Sent);
+    if (!c.Ignored) {
+        const std::optional<int> status = program.WaitForExit(5s);
+        ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == c.Sent) << ExitDescription(status);
+        return;
+    }
+    XResizeWindow(FDisplay, window, 300, 200);
+    XSync(FDisplay, False);
+    EXPECT_TRUE(Shows(window, 300, 200, resized)) << "it did not go on after the signal";
+    kill(program.Pid(), SIGTERM);
+    const std::optional<int> status = program.WaitForExit(5s);
+    ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << ExitDescription(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, DisplayModeStartedWithSignalsIgnored,
+    testing::Values(TIgnoredAtStartCase{"SIGINT_ignored", "trap '' INT;", SIGINT, true},
+                    TIgnoredAtStartCase{"SIGHUP_ignored", "trap '' HUP;", SIGHUP, true},
+                    TIgnoredAtStartCase{"SIGINT_where_only_SIGHUP_is_ignored", "trap '' HUP;", SIGINT, false},
+                    TIgnoredAtStartCase{"SIGTERM_where_it_is_ignored", "trap '' TERM;", SIGTERM, false},
+                    TIgnoredAtStartCase{"SIGINT_where_nothing_is_ignored", "", SIGINT, false}),
+    [](const testing::TestParamInfo<TIgnoredAtStartCase>& info) { return info.param.Name; });
 
 // The settings tool's preview window goes when the tool closes it or is
 // killed: the mode ends with it, as the given window and as XSCREENSAVER_WINDOW.
@@ -651,6 +854,31 @@ TEST_F(DisplayModeOnXvfb, AnInputOnlyWindowIsRefusedForWhatItIs)
     EXPECT_NE(output.find("window " + Hex(window) + " is an InputOnly window: it cannot be drawn on"),
               std::string::npos)
         << output;
+    EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
+}
+
+// A window whose pixels are colour-map cells (PseudoColor, DirectColor, ...)
+// is refused with that reason.
+TEST_F(DisplayModeOnXvfb, AWindowWithoutATrueColorVisualIsRefusedForWhatItIs)
+{
+    XVisualInfo wanted{};
+    wanted.screen = DefaultScreen(FDisplay);
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(FDisplay, VisualScreenMask, &wanted, &count);
+    const XVisualInfo* other = nullptr;
+    for (int i = 0; i < count && !other; ++i)
+        if (visuals[i].c_class != TrueColor)
+            other = &visuals[i];
+    ASSERT_NE(other, nullptr) << "the display offers no visual but TrueColor ones";
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(FDisplay, DefaultRootWindow(FDisplay), other->visual, AllocNone);
+    const Window window = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 200, 150, 0, other->depth,
+                                        InputOutput, other->visual, CWColormap | CWBorderPixel, &attributes);
+    XFree(visuals);
+    XMapWindow(FDisplay, window);
+    XSync(FDisplay, False);
+    const std::string output = OutputOf(PORTENA_PROGRAM " --window-id " + Hex(window) + " 2>&1 >/dev/null");
+    EXPECT_NE(output.find("window " + Hex(window) + " has no TrueColor visual"), std::string::npos) << output;
     EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
 }
 

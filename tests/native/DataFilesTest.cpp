@@ -90,4 +90,16 @@ TEST(SettingsFile, PassesOnlyOptionsThatTheDisplayModeTakes)
     EXPECT_GE(found, 5) << "the command, count, delay, stretch and fps";
 }
 
+// The manual page says which of XScreenSaver's stock options the mode takes
+// and ignores.
+TEST(ManualPage, NamesEveryStockOptionThatTheModeIgnores)
+{
+    const std::string page = Read("linux/portena.6.in");
+    const size_t said = page.find("are taken and ignored");
+    ASSERT_NE(said, std::string::npos) << "linux/portena.6.in does not say which options it ignores";
+    const std::string paragraph = page.substr(page.rfind(".PP", said), said - page.rfind(".PP", said));
+    for (const TIgnoredOption& option : IgnoredStockOptions)
+        EXPECT_NE(paragraph.find("\\-\\-" + std::string(option.Name) + " "), std::string::npos) << option.Name;
+}
+
 } // namespace

@@ -96,6 +96,20 @@ const TOptionsCase optionCases[] = {
          o.Stretch = true;
      })},
     {"stretch_takes_no_value", {"--stretch", "yes"}, std::nullopt, "unexpected argument \"yes\""},
+    {"no_fps", {"--no-fps"}, TDisplayModeOptions{}},
+    {"no_fps_after_fps", {"-fps", "-no-fps"}, TDisplayModeOptions{}},
+    {"fps_after_no_fps", {"-no-fps", "--fps"}, With([](auto& o) { o.ShowFps = true; })},
+    {"geometry_one_dash", {"-geometry", "200x100+10+10"}, With([](auto& o) { o.Geometry = "200x100+10+10"; })},
+    {"geometry_two_dashes", {"--geometry", "-0-0"}, With([](auto& o) { o.Geometry = "-0-0"; })},
+    {"geometry_missing", {"-geometry"}, std::nullopt, "needs a value"},
+    {"geometry_empty", {"-geometry", ""}, std::nullopt, "not a geometry"},
+    // The stock options that mean nothing here, as XScreenSaver's own modes take them.
+    {"visual_ignored", {"-visual", "default", "--count", "5"}, With([](auto& o) { o.Count = 5; })},
+    {"visual_two_dashes_ignored", {"--visual", "0x21"}, TDisplayModeOptions{}},
+    {"visual_missing", {"-visual"}, std::nullopt, "needs a value"},
+    {"install_ignored", {"-install"}, TDisplayModeOptions{}},
+    {"noinstall_ignored", {"--noinstall"}, TDisplayModeOptions{}},
+    {"mono_ignored", {"-mono", "-root"}, With([](auto& o) { o.Target = TDrawTarget::Root; })},
     {"seed", {"--seed", "4294967295"}, With([](auto& o) { o.Seed = 4294967295u; })},
     {"seed_too_large", {"--seed", "4294967296"}, std::nullopt, "the seed is"},
     {"hold_after_ticks", {"-hold-after-ticks", "5"}, With([](auto& o) { o.HoldAfterTicks = 5; })},
@@ -128,6 +142,9 @@ TEST_P(DisplayModeOptions, ReadAsXScreenSaverPassesThem)
         EXPECT_EQ(read.Options->DelayMicroseconds, c.Expected->DelayMicroseconds);
         EXPECT_EQ(read.Options->ShowFps, c.Expected->ShowFps);
         EXPECT_EQ(read.Options->Stretch, c.Expected->Stretch);
+        EXPECT_EQ(read.Options->Help, c.Expected->Help);
+        EXPECT_EQ(read.Options->DisplayName, c.Expected->DisplayName);
+        EXPECT_EQ(read.Options->Geometry, c.Expected->Geometry);
         EXPECT_EQ(read.Options->Seed, c.Expected->Seed);
         EXPECT_EQ(read.Options->HoldAfterTicks, c.Expected->HoldAfterTicks);
     } else {
@@ -142,8 +159,11 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayModeOptions, testing::ValuesIn(optionCase
 TEST(DisplayModeUsage, NamesEveryOptionThatItTakes)
 {
     const std::string usage = DisplayModeUsage("portena");
-    for (const char* option : {"--window ", "--root", "--window-id", "--count", "--delay", "--stretch", "--fps"})
+    for (const char* option : {"--window ", "--geometry", "--root", "--window-id", "--count", "--delay", "--stretch",
+                               "--fps", "--no-fps", "--display", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    for (const TIgnoredOption& option : IgnoredStockOptions)
+        EXPECT_NE(usage.find("--" + std::string(option.Name)), std::string::npos) << option.Name;
     EXPECT_EQ(usage.find("seed"), std::string::npos);
 }
 

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 0xFF8040 -> 11111 100000 01000 = 0xFC08; 0x0102FE -> 00000 000000 11111 = 0x001F
         TLayoutCase{"Rgb565", {16, 0xF800, 0x07E0, 0x001F, false}, {0x08, 0xFC, 0x1F, 0x00}},
+        // Xvfb's at 8 bits, blue on top: 0xFF8040 -> 01 100 111 = 0x67; 0x0102FE -> 11 000 000 = 0xC0
+        TLayoutCase{"Bgr233", {8, 0x07, 0x38, 0xC0, false}, {0x67, 0xC0}},
+        // 0xFF8040 -> 111 100 01 = 0xF1; 0x0102FE -> 000 000 11 = 0x03
+        TLayoutCase{"Rgb332", {8, 0xE0, 0x1C, 0x03, true}, {0xF1, 0x03}},
         TLayoutCase{"Rgb565BigEndian", {16, 0xF800, 0x07E0, 0x001F, true}, {0xFC, 0x08, 0x00, 0x1F}},
         // 11111 10000 01000 = 0x7E08; 00000 00000 11111 = 0x001F
         TLayoutCase{"Rgb555", {16, 0x7C00, 0x03E0, 0x001F, false}, {0x08, 0x7E, 0x1F, 0x00}},
@@ -55,7 +59,8 @@ TEST(PixelLayouts, OnlyTheComposersOwnIsDrawnStraightAndOnlySoundOnesAreConverte
     EXPECT_TRUE(IsComposedLayout({32, 0xFF0000, 0xFF00, 0xFF, false}));
     EXPECT_FALSE(IsComposedLayout({32, 0xFF, 0xFF00, 0xFF0000, false}));
     EXPECT_FALSE(IsComposedLayout({16, 0xF800, 0x07E0, 0x001F, false}));
-    EXPECT_FALSE(CanConvertTo({8, 0xE0, 0x1C, 0x03, false}));          // 8 bits a pixel
+    EXPECT_FALSE(CanConvertTo({4, 0x8, 0x6, 0x1, false}));             // 4 bits a pixel
+    EXPECT_FALSE(CanConvertTo({8, 0x1C0, 0x38, 0x07, false}));         // red beyond 8 bits
     EXPECT_FALSE(CanConvertTo({16, 0xF800, 0x0FE0, 0x001F, false}));   // red and green overlap
     EXPECT_FALSE(CanConvertTo({16, 0xF800, 0x07E0, 0x0015, false}));   // blue has a gap
     EXPECT_FALSE(CanConvertTo({16, 0x1F0000, 0x07E0, 0x001F, false})); // red beyond 16 bits
