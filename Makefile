@@ -19,75 +19,84 @@
 # make fuzz  - each libFuzzer program for FUZZ_SECONDS (default 60) on a copy of its corpus
 SHELL := /bin/bash
 JOBS ?= 2
+# BUILD (default build) holds every tree and build/dist; the scripts that
+# the targets run find it through PORTENA_BUILD_ROOT.
+BUILD ?= build
+build_dir := $(abspath $(BUILD))
+export PORTENA_BUILD_ROOT := $(build_dir)
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb
+.PHONY: setup format-check build dist-parts test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb
 
 setup:
 	@tools/install-packages
 
 # The native tree tests the web tree's page, and the 32-bit tree's installer
 # carries the 64-bit tree's module: each is told where that other tree is.
-build/native/CMakeCache.txt: build/web/CMakeCache.txt | setup
-	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_WEB_TREE=$(CURDIR)/build/web
-build/win64/CMakeCache.txt: | setup
-	cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win64
-build/win32/CMakeCache.txt: build/win64/CMakeCache.txt | setup
-	cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win32) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win32 \
-	    -DPORTENA_WIN64_TREE=$(CURDIR)/build/win64
+$(build_dir)/native/CMakeCache.txt: $(build_dir)/web/CMakeCache.txt | setup
+	cmake -S . -B $(build_dir)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_WEB_TREE=$(build_dir)/web
+$(build_dir)/win64/CMakeCache.txt: | setup
+	cmake -S . -B $(build_dir)/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(build_dir)/dist/win64
+$(build_dir)/win32/CMakeCache.txt: $(build_dir)/win64/CMakeCache.txt | setup
+	cmake -S . -B $(build_dir)/win32 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win32) -DPORTENA_DIST_DIR=$(build_dir)/dist/win32 \
+	    -DPORTENA_WIN64_TREE=$(build_dir)/win64
 
 # The display mode as it is installed: its own tree, without sanitizers or
 # tests, which needs only the Linux packages.
-build/linux/CMakeCache.txt:
+$(build_dir)/linux/CMakeCache.txt:
 	tools/install-packages linux
-	cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_TESTS=OFF \
-	    -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/linux
+	cmake -S . -B $(build_dir)/linux -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_TESTS=OFF \
+	    -DPORTENA_DIST_DIR=$(build_dir)/dist/linux
 
 # The web page: the core as WebAssembly (Debian's emscripten, whose tools find
 # their node modules only through NODE_PATH where node is not Debian's own).
 emscripten_env := NODE_PATH=/usr/share/nodejs
-build/web/CMakeCache.txt: | setup
-	$(emscripten_env) emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/web
+$(build_dir)/web/CMakeCache.txt: | setup
+	$(emscripten_env) emcmake cmake -S . -B $(build_dir)/web -DCMAKE_BUILD_TYPE=Release -DPORTENA_DIST_DIR=$(build_dir)/dist/web
 
-tree-native: build/native/CMakeCache.txt
-	cmake --build build/native -j$(JOBS)
-tree-win32: build/win32/CMakeCache.txt
-	cmake --build build/win32 -j$(JOBS)
-tree-win64: build/win64/CMakeCache.txt
-	cmake --build build/win64 -j$(JOBS)
-tree-web: build/web/CMakeCache.txt
-	$(emscripten_env) cmake --build build/web -j$(JOBS)
+tree-native: $(build_dir)/native/CMakeCache.txt
+	cmake --build $(build_dir)/native -j$(JOBS)
+tree-win32: $(build_dir)/win32/CMakeCache.txt
+	cmake --build $(build_dir)/win32 -j$(JOBS)
+tree-win64: $(build_dir)/win64/CMakeCache.txt
+	cmake --build $(build_dir)/win64 -j$(JOBS)
+tree-web: $(build_dir)/web/CMakeCache.txt
+	$(emscripten_env) cmake --build $(build_dir)/web -j$(JOBS)
 
-build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt build/linux/CMakeCache.txt build/web/CMakeCache.txt
-	cmake --build build/win32 -j$(JOBS) --target saver
-	cmake --build build/win64 -j$(JOBS) --target saver
-	cmake --build build/linux -j$(JOBS) --target portena
-	$(emscripten_env) cmake --build build/web -j$(JOBS)
-	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr build/dist/linux/portena build/dist/web/index.html
+# What make dist packs: both modules and the page, without the tests.
+dist-parts: $(build_dir)/win32/CMakeCache.txt $(build_dir)/win64/CMakeCache.txt $(build_dir)/web/CMakeCache.txt
+	cmake --build $(build_dir)/win32 -j$(JOBS) --target saver
+	cmake --build $(build_dir)/win64 -j$(JOBS) --target saver
+	$(emscripten_env) cmake --build $(build_dir)/web -j$(JOBS)
 
-linux: build/linux/CMakeCache.txt
-	cmake --build build/linux -j$(JOBS) --target portena
+build: dist-parts $(build_dir)/linux/CMakeCache.txt
+	cmake --build $(build_dir)/linux -j$(JOBS) --target portena
+	@ls -l $(build_dir)/dist/win32/*.scr $(build_dir)/dist/win64/*.scr $(build_dir)/dist/linux/portena \
+	    $(build_dir)/dist/web/index.html
+
+linux: $(build_dir)/linux/CMakeCache.txt
+	cmake --build $(build_dir)/linux -j$(JOBS) --target portena
 
 # /usr: the only place where xscreensaver-settings looks for settings files.
 # Installing builds nothing, so that root writes nothing into the checkout.
 PREFIX ?= /usr
 linux_files := libexec/xscreensaver/portena share/xscreensaver/config/portena.xml share/man/man6/portena.6
-linux_built := build/dist/linux/portena build/linux/linux/portena.6
+linux_built := $(build_dir)/dist/linux/portena $(build_dir)/linux/linux/portena.6
 install-linux:
 	@for file in $(linux_built); do \
 	    [ -f $$file ] || { echo "install-linux: $$file is not built: run make linux first (as yourself)" >&2; exit 1; }; \
 	done
-	install -D -m 755 build/dist/linux/portena $(DESTDIR)$(PREFIX)/libexec/xscreensaver/portena
+	install -D -m 755 $(build_dir)/dist/linux/portena $(DESTDIR)$(PREFIX)/libexec/xscreensaver/portena
 	install -D -m 644 linux/portena.xml $(DESTDIR)$(PREFIX)/share/xscreensaver/config/portena.xml
-	install -D -m 644 build/linux/linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6
+	install -D -m 644 $(build_dir)/linux/linux/portena.6 $(DESTDIR)$(PREFIX)/share/man/man6/portena.6
 	@echo "Installed. Choose ポルテナ in xscreensaver-settings (see the read-me)."
 uninstall-linux:
 	rm -f $(addprefix $(DESTDIR)$(PREFIX)/,$(linux_files))
 
 deb:
 	tools/install-packages deb
-	JOBS=$(JOBS) tools/build-deb
+	JOBS=$(JOBS) tools/build-deb $(build_dir)/deb $(build_dir)/dist
 
 format-check: | setup
 	@tools/format-check
@@ -98,16 +107,16 @@ test: format-check tree-native tree-win32 tree-win64 tree-web
 run: build
 	tools/run-saver
 
-dist: build
+dist: dist-parts
 	tools/make-dist
 
-bench: build/win64/CMakeCache.txt build/web/CMakeCache.txt | setup
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
-	cmake --build build/bench -j$(JOBS) --target tick_benchmark
-	build/bench/bench/tick_benchmark --benchmark_enable_random_interleaving=true
-	cmake --build build/win64 -j$(JOBS) --target saver minimal_saver perf_probe
+bench: $(build_dir)/win64/CMakeCache.txt $(build_dir)/web/CMakeCache.txt | setup
+	cmake -S . -B $(build_dir)/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
+	cmake --build $(build_dir)/bench -j$(JOBS) --target tick_benchmark
+	$(build_dir)/bench/bench/tick_benchmark --benchmark_enable_random_interleaving=true
+	cmake --build $(build_dir)/win64 -j$(JOBS) --target saver minimal_saver perf_probe
 	tools/perf-run
-	$(emscripten_env) cmake --build build/web -j$(JOBS)
+	$(emscripten_env) cmake --build $(build_dir)/web -j$(JOBS)
 	tools/web-bench
 
 soak: tree-win64
@@ -117,15 +126,15 @@ FUZZ_SECONDS ?= 60
 fuzz_targets := command_line window_number layout
 
 fuzz: | setup
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_FUZZ=ON
-	cmake --build build/fuzz -j$(JOBS) --target $(addsuffix _fuzzer,$(fuzz_targets))
+	CC=clang CXX=clang++ cmake -S . -B $(build_dir)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_FUZZ=ON
+	cmake --build $(build_dir)/fuzz -j$(JOBS) --target $(addsuffix _fuzzer,$(fuzz_targets))
 	@for n in $(fuzz_targets); do \
-	    run=build/fuzz/run/$$n; \
+	    run=$(build_dir)/fuzz/run/$$n; \
 	    mkdir -p $$run/corpus $$run/artifacts && cp -n fuzz/corpus/$$n/* $$run/corpus/ || exit 1; \
 	    echo "== $$n: $(FUZZ_SECONDS) s"; \
-	    build/fuzz/fuzz/$${n}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(build_dir)/fuzz/fuzz/$${n}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	        -artifact_prefix=$$run/artifacts/ $$run/corpus || exit 1; \
 	done
 
 clean:
-	rm -rf build
+	rm -rf $(build_dir)
