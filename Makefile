@@ -10,13 +10,22 @@
 # make deb   - only the display mode's packages and Debian's packaging tools, then
 #              build/dist/portena_VERSION_ARCH.deb, its Debian package (tools/build-deb)
 # make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me), ポルテナ-VERSION-web.zip (the
-#              web page's folder) and ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's),
-#              and the installer's winget manifest (build/dist/winget)
+#              web page's folder), ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's),
+#              SHA256SUMS of these three, and the installer's winget manifest (build/dist/winget); the
+#              same commit gives the same bytes (dates from SOURCE_DATE_EPOCH, default the last commit's
+#              time). Signed (SHA-256 Authenticode: both modules, the uninstaller, the setup program) when
+#              PORTENA_SIGN_CERT and PORTENA_SIGN_KEY (PEM files) or PORTENA_SIGN_PKCS12 name a
+#              certificate; PORTENA_SIGN_PASSWORD_FILE, the file holding the key's or PKCS#12 file's
+#              password; PORTENA_TIMESTAMP_URL, an RFC 3161 time-stamp server (tools/sign-file). Without
+#              a certificate, unsigned, and it says so
+# make release-test - a second build of what make dist and make deb ship, in build/rebuild, must be the
+#              same byte for byte; a throwaway certificate signs make dist's files (tests/release)
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's,
 #              and the web page's CPU time in headless chromium beside a minimal page's
 # make soak  - a full-screen run of SOAK_SECONDS (default 600) under Wine, measured at its start and end
 # make fuzz  - each libFuzzer program for FUZZ_SECONDS (default 60) on a copy of its corpus
+# BUILD=DIR  - every tree, dist/ and the rest in DIR instead of build
 SHELL := /bin/bash
 JOBS ?= 2
 # BUILD (default build) holds every tree and build/dist; the scripts that
@@ -27,7 +36,7 @@ export PORTENA_BUILD_ROOT := $(build_dir)
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build dist-parts test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb
+.PHONY: setup format-check build dist-parts test release-test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb
 
 setup:
 	@tools/install-packages
@@ -103,6 +112,13 @@ format-check: | setup
 
 test: format-check tree-native tree-win32 tree-win64 tree-web
 	tools/run-tests
+
+# What is shipped, checked as a release (tests/release): a second build of it
+# in $(BUILD)/rebuild is the same, byte for byte, and a throwaway certificate
+# signs it. CI runs it after make test.
+release-test: dist-parts tree-win64
+	JOBS=$(JOBS) tests/release/reproducible-test
+	tests/release/signed-release-test
 
 run: build
 	tools/run-saver
