@@ -12,39 +12,53 @@
 #              build/dist/portena_VERSION-REVISION_ARCH.deb, its debug symbols package and the .changes
 # make deb-source - the same tools, then dpkg-buildpackage -S: the source package in build/dist
 # make dist  - build/dist/ポルテナ-VERSION.zip (both modules and a read-me), ポルテナ-VERSION-web.zip (the
-#              web page's folder) and ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's),
-#              and the installer's winget manifest (build/dist/winget)
+#              web page's folder), ポルテナ-VERSION-setup.exe, the installer (VERSION: CMakeLists.txt's),
+#              SHA256SUMS of these three, and the installer's winget manifest (build/dist/winget); the
+#              same commit gives the same bytes (dates from SOURCE_DATE_EPOCH, default the last commit's
+#              time). Signed (SHA-256 Authenticode: both modules, the uninstaller, the setup program) when
+#              PORTENA_SIGN_CERT and PORTENA_SIGN_KEY (PEM files) or PORTENA_SIGN_PKCS12 name a
+#              certificate; PORTENA_SIGN_PASSWORD_FILE, the file holding the key's or PKCS#12 file's
+#              password; PORTENA_TIMESTAMP_URL, an RFC 3161 time-stamp server (tools/sign-file). Without
+#              a certificate, unsigned, and it says so
+# make release-test - a second build of what make dist and make deb ship, in build/rebuild, must be the
+#              same byte for byte; a throwaway certificate signs make dist's files (tests/release)
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's,
 #              and the web page's CPU time in headless chromium beside a minimal page's
 # make soak  - a full-screen run of SOAK_SECONDS (default 600) under Wine, measured at its start and end
 # make fuzz  - each libFuzzer program for FUZZ_SECONDS (default 60) on a copy of its corpus
+# BUILD=DIR  - every tree, dist/ and the rest in DIR instead of build
 SHELL := /bin/bash
 JOBS ?= 2
+# BUILD (default build) holds every tree and build/dist; the scripts that
+# the targets run find it through PORTENA_BUILD_ROOT.
+BUILD ?= build
+build_dir := $(abspath $(BUILD))
+export PORTENA_BUILD_ROOT := $(build_dir)
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb deb-source
+.PHONY: setup format-check build dist-parts test release-test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb deb-source
 
 setup:
 	@tools/install-packages
 
 # The native tree tests the web tree's page, and the 32-bit tree's installer
 # carries the 64-bit tree's module: each is told where that other tree is.
-build/native/CMakeCache.txt: build/web/CMakeCache.txt | setup
-	cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_WEB_TREE=$(CURDIR)/build/web
-build/win64/CMakeCache.txt: | setup
-	cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win64
-build/win32/CMakeCache.txt: build/win64/CMakeCache.txt | setup
-	cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win32) -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/win32 \
-	    -DPORTENA_WIN64_TREE=$(CURDIR)/build/win64
+$(build_dir)/native/CMakeCache.txt: $(build_dir)/web/CMakeCache.txt | setup
+	cmake -S . -B $(build_dir)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_WEB_TREE=$(build_dir)/web
+$(build_dir)/win64/CMakeCache.txt: | setup
+	cmake -S . -B $(build_dir)/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(build_dir)/dist/win64
+$(build_dir)/win32/CMakeCache.txt: $(build_dir)/win64/CMakeCache.txt | setup
+	cmake -S . -B $(build_dir)/win32 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win32) -DPORTENA_DIST_DIR=$(build_dir)/dist/win32 \
+	    -DPORTENA_WIN64_TREE=$(build_dir)/win64
 
 # The display mode as it is installed: its own tree, without sanitizers or
 # tests, which needs only the Linux packages, built as its Debian package is
 # (debian/rules: dh's CMake build type and Debian's flags, hardened as that
 # file asks). A test builds one elsewhere (LINUX_TREE, LINUX_DIST).
-LINUX_TREE ?= build/linux
-LINUX_DIST ?= $(CURDIR)/build/dist/linux
+LINUX_TREE ?= $(build_dir)/linux
+LINUX_DIST ?= $(build_dir)/dist/linux
 deb_maint_options = $(shell sed -n 's/^export DEB_BUILD_MAINT_OPTIONS *= *//p' debian/rules)
 deb_flag = $$(DEB_BUILD_MAINT_OPTIONS='$(deb_maint_options)' dpkg-buildflags --get $(1))
 # CMake has no CPPFLAGS of its own: the preprocessor's go with the
@@ -59,24 +73,28 @@ $(LINUX_TREE)/CMakeCache.txt: debian/rules
 # The web page: the core as WebAssembly (Debian's emscripten, whose tools find
 # their node modules only through NODE_PATH where node is not Debian's own).
 emscripten_env := NODE_PATH=/usr/share/nodejs
-build/web/CMakeCache.txt: | setup
-	$(emscripten_env) emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DPORTENA_DIST_DIR=$(CURDIR)/build/dist/web
+$(build_dir)/web/CMakeCache.txt: | setup
+	$(emscripten_env) emcmake cmake -S . -B $(build_dir)/web -DCMAKE_BUILD_TYPE=Release -DPORTENA_DIST_DIR=$(build_dir)/dist/web
 
-tree-native: build/native/CMakeCache.txt
-	cmake --build build/native -j$(JOBS)
-tree-win32: build/win32/CMakeCache.txt
-	cmake --build build/win32 -j$(JOBS)
-tree-win64: build/win64/CMakeCache.txt
-	cmake --build build/win64 -j$(JOBS)
-tree-web: build/web/CMakeCache.txt
-	$(emscripten_env) cmake --build build/web -j$(JOBS)
+tree-native: $(build_dir)/native/CMakeCache.txt
+	cmake --build $(build_dir)/native -j$(JOBS)
+tree-win32: $(build_dir)/win32/CMakeCache.txt
+	cmake --build $(build_dir)/win32 -j$(JOBS)
+tree-win64: $(build_dir)/win64/CMakeCache.txt
+	cmake --build $(build_dir)/win64 -j$(JOBS)
+tree-web: $(build_dir)/web/CMakeCache.txt
+	$(emscripten_env) cmake --build $(build_dir)/web -j$(JOBS)
 
-build: build/win32/CMakeCache.txt build/win64/CMakeCache.txt $(LINUX_TREE)/CMakeCache.txt build/web/CMakeCache.txt
-	cmake --build build/win32 -j$(JOBS) --target saver
-	cmake --build build/win64 -j$(JOBS) --target saver
+# What make dist packs: both modules and the page, without the tests.
+dist-parts: $(build_dir)/win32/CMakeCache.txt $(build_dir)/win64/CMakeCache.txt $(build_dir)/web/CMakeCache.txt
+	cmake --build $(build_dir)/win32 -j$(JOBS) --target saver
+	cmake --build $(build_dir)/win64 -j$(JOBS) --target saver
+	$(emscripten_env) cmake --build $(build_dir)/web -j$(JOBS)
+
+build: dist-parts $(LINUX_TREE)/CMakeCache.txt
 	cmake --build $(LINUX_TREE) -j$(JOBS) --target portena
-	$(emscripten_env) cmake --build build/web -j$(JOBS)
-	@ls -l build/dist/win32/*.scr build/dist/win64/*.scr $(LINUX_DIST)/portena build/dist/web/index.html
+	@ls -l $(build_dir)/dist/win32/*.scr $(build_dir)/dist/win64/*.scr $(LINUX_DIST)/portena \
+	    $(build_dir)/dist/web/index.html
 
 linux: $(LINUX_TREE)/CMakeCache.txt
 	cmake --build $(LINUX_TREE) -j$(JOBS) --target portena
@@ -110,10 +128,10 @@ uninstall-linux:
 
 deb:
 	tools/install-packages deb
-	JOBS=$(JOBS) tools/build-deb
+	JOBS=$(JOBS) tools/build-deb $(build_dir)/deb $(build_dir)/dist
 deb-source:
 	tools/install-packages deb
-	tools/build-deb --source
+	tools/build-deb --source $(build_dir)/deb $(build_dir)/dist
 
 format-check: | setup
 	@tools/format-check
@@ -121,19 +139,26 @@ format-check: | setup
 test: format-check tree-native tree-win32 tree-win64 tree-web
 	tools/run-tests
 
+# What is shipped, checked as a release (tests/release): a second build of it
+# in $(BUILD)/rebuild is the same, byte for byte, and a throwaway certificate
+# signs it. CI runs it after make test.
+release-test: dist-parts tree-win64
+	JOBS=$(JOBS) tests/release/reproducible-test
+	tests/release/signed-release-test
+
 run: build
 	tools/run-saver
 
-dist: build
+dist: dist-parts
 	tools/make-dist
 
-bench: build/win64/CMakeCache.txt build/web/CMakeCache.txt | setup
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
-	cmake --build build/bench -j$(JOBS) --target tick_benchmark
-	build/bench/bench/tick_benchmark --benchmark_enable_random_interleaving=true
-	cmake --build build/win64 -j$(JOBS) --target saver minimal_saver perf_probe
+bench: $(build_dir)/win64/CMakeCache.txt $(build_dir)/web/CMakeCache.txt | setup
+	cmake -S . -B $(build_dir)/bench -DCMAKE_BUILD_TYPE=Release -DPORTENA_SANITIZE=OFF -DPORTENA_BENCH=ON
+	cmake --build $(build_dir)/bench -j$(JOBS) --target tick_benchmark
+	$(build_dir)/bench/bench/tick_benchmark --benchmark_enable_random_interleaving=true
+	cmake --build $(build_dir)/win64 -j$(JOBS) --target saver minimal_saver perf_probe
 	tools/perf-run
-	$(emscripten_env) cmake --build build/web -j$(JOBS)
+	$(emscripten_env) cmake --build $(build_dir)/web -j$(JOBS)
 	tools/web-bench
 
 soak: tree-win64
@@ -143,15 +168,15 @@ FUZZ_SECONDS ?= 60
 fuzz_targets := command_line window_number layout
 
 fuzz: | setup
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_FUZZ=ON
-	cmake --build build/fuzz -j$(JOBS) --target $(addsuffix _fuzzer,$(fuzz_targets))
+	CC=clang CXX=clang++ cmake -S . -B $(build_dir)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_FUZZ=ON
+	cmake --build $(build_dir)/fuzz -j$(JOBS) --target $(addsuffix _fuzzer,$(fuzz_targets))
 	@for n in $(fuzz_targets); do \
-	    run=build/fuzz/run/$$n; \
+	    run=$(build_dir)/fuzz/run/$$n; \
 	    mkdir -p $$run/corpus $$run/artifacts && cp -n fuzz/corpus/$$n/* $$run/corpus/ || exit 1; \
 	    echo "== $$n: $(FUZZ_SECONDS) s"; \
-	    build/fuzz/fuzz/$${n}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    $(build_dir)/fuzz/fuzz/$${n}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	        -artifact_prefix=$$run/artifacts/ $$run/corpus || exit 1; \
 	done
 
 clean:
-	rm -rf build
+	rm -rf $(build_dir)

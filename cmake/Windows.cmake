@@ -5,6 +5,9 @@ enable_language(RC)
 set(PORTENA_DIST_DIR "${CMAKE_BINARY_DIR}/dist" CACHE PATH "Where the .scr goes")
 set(PORTENA_WINE_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH "This tree's Wine prefix and session files")
 
+# No link time in the programs' headers, so that two builds are the same.
+add_link_options(-Wl,--no-insert-timestamp)
+
 # Text a person sees goes through the wide APIs; Windows Vista is the oldest
 # target (its imports: tools/check-module and tools/windows-imports).
 add_library(portena_win32 INTERFACE)

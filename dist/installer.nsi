@@ -3,7 +3,7 @@
 ; an uninstaller in the system's list of programs.
 ;
 ; makensis -INPUTCHARSET UTF8 -DSAVER32=... -DSAVER64=... -DICON=... -DFACTS=...
-;          -DOUTFILE=... dist/installer.nsi   (tools/build-installer)
+;          -DOUTFILE=... [-DSIGN=tools/sign-file] dist/installer.nsi   (tools/build-installer)
 ; FACTS: the product's facts (product.nsh, made by the build): PRODUCT, VERSION,
 ; MAKER, COPYRIGHT, INTERNAL_NAME, MAKER_KEY, SETTINGS_KEY, MODULE, SETUP_FILE,
 ; REMOVAL_QUESTION and OLDEST_WINDOWS.
@@ -32,6 +32,12 @@ SetCompressor /SOLID lzma
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
+; With a certificate, the uninstaller is signed before it is packed and the
+; setup program once it is written; a signature that fails stops the build.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" --name "${PRODUCT}" "%1"' = 0
+  !finalize '"${SIGN}" --name "${PRODUCT}" "%1"' = 0
+!endif
 BrandingText "${MAKER}"
 ; Only the uninstaller lives here; the module goes into the system folder.
 InstallDir "$PROGRAMFILES\${PRODUCT}"
