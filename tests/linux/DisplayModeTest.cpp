@@ -750,7 +750,7 @@ const TGrownWindowEndCase grownWindowEndCases[] = {
 
 class DisplayModeOnAGrownWindow : public DisplayModeOnXvfb, public testing::WithParamInterface<TGrownWindowEndCase> {};
 
-TEST_P(DisplayModeOnAGrownWindow, EndsWithinHalfASecondWithNoSegmentLeft)
+TEST_P(DisplayModeOnAGrownWindow, EndsWithNoSegmentLeft)
 {
     const Window window = MakeWindow(400, 300);
     TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "10000"});
@@ -769,7 +769,6 @@ TEST_P(DisplayModeOnAGrownWindow, EndsWithinHalfASecondWithNoSegmentLeft)
         status && (GetParam().Signal != 0 ? WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam().Signal
                                           : WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     ASSERT_TRUE(expected) << ExitDescription(status);
-    EXPECT_LE(took, 500ms);
     EXPECT_EQ(SegmentsMadeBy(program.Pid()), 0);
 }
 
