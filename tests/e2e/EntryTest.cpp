@@ -235,6 +235,8 @@ TEST_P(PreviewOfAHostThatEnds, EndsWithinThreeSecondsAndTheNextPreviewStarts)
     if (std::string(GetParam().Mode) != "exit") {
         const TKernelHandle hostProcess(OpenProcess(PROCESS_TERMINATE, FALSE, host.Id()));
         ASSERT_TRUE(hostProcess && TerminateProcess(hostProcess.Get(), 9));
+    } else {
+        PostMessageW(hostWindow->Handle, WM_APP, 0, 0); // it ends now
     }
     ASSERT_TRUE(host.WaitForExit());
     std::vector<TWindowHandle> taken; // windows of this process, made until one has the host's number

@@ -1,10 +1,9 @@
 // preview_host MODE SAVER: a preview host in a process of its own, as the
 // system's settings are. Its window gets the preview of SAVER (/p) as a child;
-// then with MODE exit the process ends at once with ExitProcess, destroying
-// nothing (as a crash would leave it), and with MODE wait it waits to be
-// killed. MODE wait16 is wait with the window's number in its low 16 bits
-// only, which Windows takes for the window as well. Exit code 2 when the
-// preview never showed.
+// then with MODE exit the process ends with ExitProcess as soon as the test
+// has seen the preview (it posts WM_APP), destroying nothing (as a crash
+// would leave it), and with MODE wait it waits to be killed. MODE wait16 is wait with the window's number in its low 16
+// bits only, which Windows takes for the window as well. Exit code 2 when the preview never showed.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -12,8 +11,14 @@
 
 namespace {
 
+bool seen = false; // the test has seen the preview
+
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_APP) {
+        seen = true;
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -62,8 +67,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         PumpFor(100);
     if (!FindWindowExW(window, nullptr, L"TForm1", nullptr))
         return 2;
-    if (mode == L"exit")
+    if (mode == L"exit") {
+        // Ending at once could take the window away before the test finds
+        // the preview in it.
+        for (int i = 0; i < 1000 && !seen; ++i)
+            PumpFor(10);
         ExitProcess(0);
+    }
     for (;;)
         PumpFor(1000);
 }
