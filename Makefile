@@ -20,8 +20,9 @@
 #              certificate; PORTENA_SIGN_PASSWORD_FILE, the file holding the key's or PKCS#12 file's
 #              password; PORTENA_TIMESTAMP_URL, an RFC 3161 time-stamp server (tools/sign-file). Without
 #              a certificate, unsigned, and it says so
-# make release-test - a second build of what make dist and make deb ship, in build/rebuild, must be the
-#              same byte for byte; a throwaway certificate signs make dist's files (tests/release)
+# make release-test - the last part of make test alone: a second build of what make dist and make deb
+#              ship, in build/rebuild, must be the same byte for byte; a throwaway certificate signs make
+#              dist's files (tests/release)
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's,
 #              and the web page's CPU time in headless chromium beside a minimal page's
@@ -136,12 +137,14 @@ deb-source:
 format-check: | setup
 	@tools/format-check
 
+# Every tree's tests, then what is shipped, checked as a release.
 test: format-check tree-native tree-win32 tree-win64 tree-web
 	tools/run-tests
+	$(MAKE) --no-print-directory release-test
 
 # What is shipped, checked as a release (tests/release): a second build of it
 # in $(BUILD)/rebuild is the same, byte for byte, and a throwaway certificate
-# signs it. CI runs it after make test.
+# signs it.
 release-test: dist-parts tree-win64
 	JOBS=$(JOBS) tests/release/reproducible-test
 	tests/release/signed-release-test
