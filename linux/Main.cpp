@@ -19,6 +19,8 @@ int main(int argc, char** argv)
         std::cerr << program << ": " << read.Error << "\n" << DisplayModeUsage(program);
         return 1;
     }
+    if (!read.Warning.empty())
+        std::cerr << program << ": " << read.Warning << "\n";
     if (read.Options->Help) {
         std::cout << DisplayModeUsage(program);
         return 0;

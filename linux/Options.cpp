@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "scene/DropCount.h"
 #include "scene/Drops.h"
 
 namespace {
@@ -44,6 +45,7 @@ std::optional<unsigned long> ReadWindowId(std::string_view text)
 TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> arguments)
 {
     TDisplayModeOptions options;
+    std::string warning;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         std::string_view name = argument;
@@ -111,13 +113,18 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
             options.WindowId = *id;
             continue;
         }
+        if (name == "count") {
+            const std::optional<int> count = ReadDropCount(value);
+            options.Count = count.value_or(DefaultDropCount);
+            warning = count ? "" : std::string(argument) + " \"" + std::string(value) + "\" is not a number: " +
+                                       std::to_string(DefaultDropCount) + " drops";
+            continue;
+        }
         bool tooLarge = false;
         const std::optional<int64_t> number = ReadDecimal(value, tooLarge);
         if (!number)
             return bad("not a whole number");
-        if (name == "count") {
-            options.Count = int(std::clamp<int64_t>(*number, FewestDrops, MaxDrops));
-        } else if (name == "delay") {
+        if (name == "delay") {
             if (tooLarge || *number < 0 || *number > MaxDelayMicroseconds)
                 return bad("the delay is 0 to " + std::to_string(MaxDelayMicroseconds) + " microseconds");
             options.DelayMicroseconds = int(*number);
@@ -131,7 +138,7 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
             options.HoldAfterTicks = int(*number);
         }
     }
-    return {options, {}};
+    return {options, {}, warning};
 }
 
 std::string DisplayModeUsage(std::string_view program)
@@ -152,7 +159,7 @@ std::string DisplayModeUsage(std::string_view program)
            "  --count N         the number of drops, " +
            std::to_string(FewestDrops) + " to " + std::to_string(MaxDrops) + " (default " +
            std::to_string(DefaultDropCount) +
-           ")\n"
+           "), rounded to the nearest of these\n"
            "  --delay US        microseconds between frames (default " +
            std::to_string(DefaultDelayMicroseconds) +
            ")\n"

@@ -38,13 +38,15 @@ struct TDisplayModeOptions {
 
 struct TOptionsOrError {
     std::optional<TDisplayModeOptions> Options;
-    std::string Error; // what was wrong, when Options is empty
+    std::string Error;   // what was wrong, when Options is empty
+    std::string Warning = {}; // what was taken otherwise than written (a count that is no number)
 };
 
 // The arguments after the program's name. Options take one or two dashes;
 // a value is the next argument. The last of --root, --window and
-// --window-id wins, and the last of --fps and --no-fps; the count is clamped
-// to 1..MaxDrops. The options that every XScreenSaver display mode takes but
+// --window-id wins, and the last of --fps and --no-fps; the count is read as
+// every front reads it (ReadDropCount): a number rounded and clamped to
+// 1..MaxDrops, anything else the default, with a warning. The options that every XScreenSaver display mode takes but
 // that mean nothing here (IgnoredStockOptions) are taken and ignored.
 TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> arguments);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "scene/DropCount.h"
 #include "scene/DropScene.h"
 #include "scene/EmbeddedPictures.h"
 
@@ -130,6 +131,14 @@ EMSCRIPTEN_KEEPALIVE int portena_min_count()
 EMSCRIPTEN_KEEPALIVE int portena_max_count()
 {
     return MaxDrops;
+}
+// The count that a setting's text (UTF-8, length bytes) asks for, by the rule
+// that every front shares: the default where it is not a number.
+EMSCRIPTEN_KEEPALIVE int portena_count_from_text(const char* text, int length)
+{
+    if (text == nullptr || length < 0)
+        return DefaultDropCount;
+    return ReadDropCount({text, size_t(length)}).value_or(DefaultDropCount);
 }
 EMSCRIPTEN_KEEPALIVE int portena_tick_milliseconds()
 {

@@ -12,7 +12,8 @@ struct TOptionsCase {
     const char* Name;
     std::vector<std::string_view> Arguments;
     std::optional<TDisplayModeOptions> Expected; // empty: an error is wanted
-    const char* ErrorMentions = "";
+    // What the error mentions, or with Expected what the warning does (empty: no warning).
+    const char* Mentions = "";
 };
 
 void PrintTo(const TOptionsCase& c, std::ostream* os)
@@ -76,10 +77,13 @@ const TOptionsCase optionCases[] = {
          o.Count = 1;
      })},
     {"count_missing", {"-count"}, std::nullopt, "needs a value"},
-    {"count_word", {"-count", "many"}, std::nullopt, "not a whole number"},
-    {"count_empty", {"-count", ""}, std::nullopt, "not a whole number"},
-    {"count_fraction", {"-count", "2.5"}, std::nullopt, "not a whole number"},
-    {"count_plus_sign", {"-count", "+2"}, std::nullopt, "not a whole number"},
+    // The count is read as every front reads it (DropCountTest has the rule's table).
+    {"count_word_gives_the_default", {"-count", "many"}, TDisplayModeOptions{}, "\"many\" is not a number: 4 drops"},
+    {"count_empty_gives_the_default", {"-count", ""}, TDisplayModeOptions{}, "is not a number"},
+    {"count_fraction_rounded", {"-count", "2.5"}, With([](auto& o) { o.Count = 3; })},
+    {"count_plus_sign", {"-count", "+2"}, With([](auto& o) { o.Count = 2; })},
+    {"count_exponent_with_blanks", {"-count", " 1e1 "}, With([](auto& o) { o.Count = 10; })},
+    {"count_word_then_number_no_warning", {"-count", "x", "-count", "6"}, With([](auto& o) { o.Count = 6; })},
     {"delay_one_dash", {"-delay", "20000"}, With([](auto& o) { o.DelayMicroseconds = 20000; })},
     {"delay_two_dashes", {"--delay", "0"}, With([](auto& o) { o.DelayMicroseconds = 0; })},
     {"delay_longest", {"--delay", "60000000"}, With([](auto& o) { o.DelayMicroseconds = 60000000; })},
@@ -147,9 +151,13 @@ TEST_P(DisplayModeOptions, ReadAsXScreenSaverPassesThem)
         EXPECT_EQ(read.Options->Geometry, c.Expected->Geometry);
         EXPECT_EQ(read.Options->Seed, c.Expected->Seed);
         EXPECT_EQ(read.Options->HoldAfterTicks, c.Expected->HoldAfterTicks);
+        if (*c.Mentions)
+            EXPECT_NE(read.Warning.find(c.Mentions), std::string::npos) << read.Warning;
+        else
+            EXPECT_EQ(read.Warning, "");
     } else {
         EXPECT_FALSE(read.Options.has_value());
-        EXPECT_NE(read.Error.find(c.ErrorMentions), std::string::npos) << read.Error;
+        EXPECT_NE(read.Error.find(c.Mentions), std::string::npos) << read.Error;
     }
 }
 
