@@ -116,8 +116,9 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
         if (name == "count") {
             const std::optional<int> count = ReadDropCount(value);
             options.Count = count.value_or(DefaultDropCount);
-            warning = count ? "" : std::string(argument) + " \"" + std::string(value) + "\" is not a number: " +
-                                       std::to_string(DefaultDropCount) + " drops";
+            warning = count ? ""
+                            : std::string(argument) + " \"" + std::string(value) +
+                                  "\" is not a number: " + std::to_string(DefaultDropCount) + " drops";
             continue;
         }
         bool tooLarge = false;

@@ -38,7 +38,7 @@ struct TDisplayModeOptions {
 
 struct TOptionsOrError {
     std::optional<TDisplayModeOptions> Options;
-    std::string Error;   // what was wrong, when Options is empty
+    std::string Error;        // what was wrong, when Options is empty
     std::string Warning = {}; // what was taken otherwise than written (a count that is no number)
 };
 
