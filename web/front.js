@@ -1,22 +1,82 @@
 // The page's front: sizes the canvas to the viewport in device pixels (within
-// the engine's cap, enlarged by CSS above it), schedules ten ticks a second,
-// hands the changed rectangles to the canvas, and takes the count from the
-// address and from the wallpaper programs. The drawing is the WebAssembly
-// scene's (createPortena, the engine).
+// the engine's cap, enlarged by CSS above it), ticks ten times a second from
+// the browser's frames, hands the changed rectangles to the canvas, and takes
+// the count, pauses and frame rate from the address and from the wallpaper
+// programs. The drawing is the WebAssembly scene's (createPortena, the engine).
 "use strict";
 (() => {
-  const canvas = document.getElementById("portena");
+  // What the hosts say arrives from their first call on, before the engine
+  // runs: Lively Wallpaper calls livelyPropertyListener once per saved setting
+  // as soon as the page has loaded, and Wallpaper Engine wants its listener
+  // defined at once. Kept here until the engine can take it (the last count
+  // wins), then handed on as it comes.
+  const host = { count: null, paused: false, fps: 0, ready: null };
+  const takeCount = (value) => {
+    host.count = { value };
+    if (host.ready) host.ready.count(value);
+  };
+  const takePause = (paused) => {
+    host.paused = paused;
+    if (host.ready) host.ready.wake();
+  };
 
-  // Test hooks aside (seed, ticks), only the count and the fit come from the address.
+  // Lively Wallpaper: each setting by name; the count's slider gives a number.
+  window.livelyPropertyListener = (name, value) => {
+    if (name === "count") takeCount(value);
+  };
+  // Lively Wallpaper, with "--pause-event true" in LivelyInfo.json's Arguments:
+  // {"IsPaused": true or false}, as JSON text.
+  window.livelyWallpaperPlaybackChanged = (data) => {
+    let state = data;
+    try {
+      if (typeof data === "string") state = JSON.parse(data);
+    } catch {
+      return;
+    }
+    if (state && typeof state.IsPaused === "boolean") takePause(state.IsPaused);
+  };
+  // Wallpaper Engine: the user's properties that changed (count among them
+  // or not), its general properties (fps: the user's frame-rate limit, 0 for
+  // none), and its pause.
+  window.wallpaperPropertyListener = {
+    applyUserProperties: (properties) => {
+      const count = properties && typeof properties === "object" ? properties.count : null;
+      if (count && typeof count === "object" && "value" in count) takeCount(count.value);
+    },
+    applyGeneralProperties: (properties) => {
+      const fps = properties && typeof properties === "object" ? properties.fps : undefined;
+      if (typeof fps === "number" && fps >= 0) {
+        host.fps = fps;
+        if (host.ready) host.ready.wake();
+      }
+    },
+    setPaused: (paused) => takePause(paused === true),
+  };
+
+  // A page as big as the screen is a saver's or a wallpaper's: no pointer over it.
+  const fitPointer = () => document.documentElement.classList.toggle("whole-screen",
+    Boolean(document.fullscreenElement) || (window.innerWidth >= screen.width && window.innerHeight >= screen.height));
+  fitPointer();
+  window.addEventListener("resize", fitPointer);
+  document.addEventListener("fullscreenchange", fitPointer);
+
+  const canvas = document.getElementById("portena");
   const query = new URLSearchParams(location.search);
-  const whole = (text, low, high) =>
-    text !== null && /^-?\d+$/.test(text) ? Math.min(Math.max(Number(text), low), high) : null;
+  // The test hooks (a fixed seed; the frame held after some ticks) work only
+  // in a page opened for a test: the shipped page never freezes from its address.
+  const testing = location.hash === "#test";
+  const hook = (name, high) => {
+    const text = testing ? query.get(name) : null;
+    return text !== null && /^\d+$/.test(text) ? Math.min(Number(text), high) : null;
+  };
 
   // width and height: the canvas's pixels; cell: a drop's cell in them; ratio: the
   // device pixels per CSS pixel that they were made for; failed: the engine had no
-  // memory for them.
-  const state = { ready: false, width: 0, height: 0, cell: 0, ratio: 1, count: 0, ticks: 0, held: false, seed: 0,
-    stretch: query.get("fit") === "stretch", failed: false };
+  // memory for them; frames: the browser's frames that the page was woken for;
+  // resizes: how often the canvas was made anew.
+  const state = { ready: false, width: 0, height: 0, cell: 0, ratio: 1, count: 0, ticks: 0, frames: 0, resizes: 0,
+    held: false,
+    seed: 0, stretch: query.get("fit") === "stretch", failed: false };
   window.portena = state;
 
   if (typeof WebAssembly !== "object" || typeof createPortena !== "function") {
@@ -27,8 +87,8 @@
 
   createPortena().then((engine) => {
     // 0 holds the first frame, the picture alone.
-    const holdAfter = whole(query.get("ticks"), 0, 2 ** 31 - 1);
-    const seed = whole(query.get("seed"), 0, 2 ** 32 - 1);
+    const holdAfter = hook("ticks", 2 ** 31 - 1);
+    const seed = hook("seed", 2 ** 32 - 1);
     state.seed = seed !== null ? seed : crypto.getRandomValues(new Uint32Array(1))[0];
     const context = canvas.getContext("2d");
     let image = null; // the engine's canvas pixels, seen through its memory
@@ -37,6 +97,19 @@
     const maxPixels = engine._portena_max_canvas_pixels();
     const dropFrame = engine._portena_drop_frame_size();
     const maxCell = engine._portena_max_drop_cell();
+    const tickMilliseconds = engine._portena_tick_milliseconds();
+
+    // The engine's rule for a count given as a number or text; anything else
+    // is no number, which gives the default.
+    const countFrom = (value) => {
+      const bytes = new TextEncoder().encode(typeof value === "number" || typeof value === "string" ? String(value) : "");
+      const text = engine._malloc(Math.max(bytes.length, 1));
+      if (!text) return engine._portena_count_from_text(0, 0);
+      engine.HEAPU8.set(bytes, text);
+      const count = engine._portena_count_from_text(text, bytes.length);
+      engine._free(text);
+      return count;
+    };
 
     // Hands the rectangles that the last resize or tick changed to the canvas.
     const present = (rectangles) => {
@@ -58,6 +131,7 @@
     };
 
     const resize = () => {
+      state.resizes += 1;
       const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
       viewport = [window.innerWidth, window.innerHeight, ratio];
       const css = [Math.max(1, viewport[0]), Math.max(1, viewport[1])];
@@ -83,50 +157,58 @@
       resize();
     };
 
-    const tick = () => {
-      if (document.hidden)
-        return;
-      // A change of the device pixel ratio alone (the window moved to
-      // another screen) fires no resize in every browser.
-      if (window.devicePixelRatio > 0 && window.devicePixelRatio !== viewport[2])
+    // The ticks come from the browser's frames, which a hidden or throttled
+    // page does not get: nothing runs then. A frame wakes the page only while
+    // it has something to do, and a tick runs once its time is due: every
+    // 100 ms, or slower where Wallpaper Engine's user limits the frame rate.
+    let pending = 0; // the frame asked for, 0 for none
+    let resizeDue = false;
+    let lastTick = -Infinity;
+    const tickPeriod = () => (host.fps > 0 && host.fps < 1000 / tickMilliseconds ? 1000 / host.fps : tickMilliseconds);
+    const wake = () => {
+      if (!pending) pending = requestAnimationFrame(frame);
+    };
+    const frame = (now) => {
+      pending = 0;
+      state.frames += 1;
+      // A change of the device pixel ratio alone (the window moved to another
+      // screen) fires no resize in every browser.
+      if (resizeDue || (window.devicePixelRatio > 0 && window.devicePixelRatio !== viewport[2])) {
+        resizeDue = false;
         resize();
-      if (state.held || state.failed)
-        return;
+      }
+      if (host.paused || state.failed) return; // a resize, resume or new count wakes it again
+      wake();
+      if (state.held) return; // a test's frame, held but watched
+      const period = tickPeriod();
+      // Half a 60 Hz frame early is on time: else a tick of 100 ms would wait for the seventh frame.
+      if (now - lastTick < period - 8) return;
+      lastTick = now - lastTick > 2 * period ? now : lastTick + period;
       present(engine._portena_tick());
       state.ticks += 1;
       state.held = holdAfter !== null && state.ticks >= holdAfter;
     };
-
+    // However many resize events come, one resize per frame.
+    const resizeSoon = () => {
+      resizeDue = true;
+      wake();
+    };
     window.addEventListener("resize", () => {
       if (window.innerWidth !== viewport[0] || window.innerHeight !== viewport[1] ||
           window.devicePixelRatio !== viewport[2])
-        resize();
+        resizeSoon();
     });
-    // Anything but a whole number, as a number or text, keeps the count.
     const setCount = (value) => {
-      const count = typeof value === "number" || typeof value === "string" ?
-        whole(String(value), -(2 ** 31), 2 ** 31 - 1) : null;
-      if (count !== null)
-        start(count);
+      const count = countFrom(value);
+      if (count === state.count) return; // the drops go on as they are
+      start(count);
+      wake();
     };
-    // Lively Wallpaper calls this with each property that the user changes.
-    window.livelyPropertyListener = (name, value) => {
-      if (name === "count")
-        setCount(value);
-    };
-    // Wallpaper Engine hands over the changed user properties, count among
-    // them or not.
-    window.wallpaperPropertyListener = {
-      applyUserProperties: (properties) => {
-        if (properties && properties.count)
-          setCount(properties.count.value);
-      },
-    };
-
-    const requested = whole(query.get("count"), -(2 ** 31), 2 ** 31 - 1);
-    start(requested !== null ? requested : engine._portena_default_count());
-    // A timer that no hidden page needs: the tick itself looks at document.hidden.
-    setInterval(tick, engine._portena_tick_milliseconds());
+    const requested = query.get("count");
+    start(countFrom(requested !== null ? requested : ""));
+    host.ready = { count: setCount, wake };
+    if (host.count) setCount(host.count.value);
+    wake();
     state.ready = true;
   }, (error) => {
     document.getElementById("no-webassembly").hidden = false;

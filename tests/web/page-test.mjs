@@ -2,10 +2,14 @@
 // one browser for every check: its held frames within a level of the smooth
 // rule's (ORACLE, web_expected_frame), the picture in its own shape or
 // stretched, its canvas in device pixels at ratios of 1.5 and 2 and within
-// its cap at a huge viewport, its drop count from the address and from the
-// wallpaper programs' listeners (which shrug off malformed properties), no
-// tick while hidden, no request beyond its own file, and its messages without
-// WebAssembly and without memory for a frame.
+// its cap at a huge viewport, its drop count by one rule from the address and
+// from the wallpaper programs' listeners, even when they call before the
+// engine runs (which shrug off malformed properties), the programs' pause
+// and frame-rate limit, no tick nor wake-up while hidden, one resize a frame,
+// no pointer over a whole screen, the picture's colours before the first
+// frame, test hooks only in a page opened for a test (#test), no request
+// beyond its own file, and its messages without WebAssembly and without
+// memory for a frame.
 // PORTENA_CHROMIUM names another browser than /usr/bin/chromium.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -218,7 +222,10 @@ let own = 0; // the page's own, which shows that the interception ran
 const errors = []; // uncaught errors of the pages that have WebAssembly
 let browser;
 
-async function openPage(query, viewport, { withoutWebAssembly = false, refusableGrowth = false } = {}) {
+// testHooks: the page opened for a test (#test), which takes ?seed= and
+// ?ticks=; beforeLoad(page): runs before the page does (a host's script).
+async function openPage(query, viewport, { withoutWebAssembly = false, refusableGrowth = false, testHooks = true,
+    beforeLoad = null, waitReady = true } = {}) {
     const page = await browser.newPage();
     page.setDefaultTimeout(15000);
     await page.setRequestInterception(true);
@@ -247,8 +254,10 @@ async function openPage(query, viewport, { withoutWebAssembly = false, refusable
         });
     }
     await page.setViewport({ deviceScaleFactor: 1, ...viewport });
-    await page.goto(`${pageUrl}?${query}`);
-    if (!withoutWebAssembly) await waitFor(page, 'ready', () => window.portena && window.portena.ready === true);
+    if (beforeLoad) await beforeLoad(page);
+    await page.goto(`${pageUrl}?${query}${testHooks ? '#test' : ''}`);
+    if (!withoutWebAssembly && waitReady)
+        await waitFor(page, 'ready', () => window.portena && window.portena.ready === true);
     return page;
 }
 
@@ -281,8 +290,27 @@ const ticksPast = (page, n) =>
 
 // Wallpaper Engine's properties that carry no count, as the page's source of
 // the listener's argument: each keeps the count.
-const malformedProperties = ['null', '', 'undefined', '{count: null}', '{count: {}}', "{count: {value: 'x'}}",
-    '{count: {value: Object.create(null)}}'];
+const malformedProperties = ['null', '', 'undefined', '5', "'count'", '{count: null}', '{count: 5}', '{count: {}}',
+    '{count: {text: 12}}', '[]'];
+
+// The count's rule: [address or setting text, drops].
+const countTable = [['12', 12], ['5.5', 6], ['+5', 5], [' 5 ', 5], ['1e1', 10], ['1.2e1', 12], ['1e9', 32],
+    ['99999999999999999999', 32], ['0', 1], ['-3', 1], ['-0.4', 1], ['abc', 4], ['', 4], ['0x10', 4], ['5x', 4],
+    ['Infinity', 4]];
+// The same as numbers, as the programs' sliders send them.
+const numberTable = [['12', 12], ['5.5', 6], ['1e21', 32], ['0', 1], ['-7', 1], ['NaN', 4], ['Infinity', 4]];
+// The two listeners, each called with a count (run in the page).
+const hosts = [
+    ['Lively Wallpaper', (n) => window.livelyPropertyListener('count', n)],
+    ['Wallpaper Engine', (n) => window.wallpaperPropertyListener.applyUserProperties({ count: { type: 'slider', value: n } })],
+];
+// Their pause calls, each with true to pause and false to resume (run in the page).
+const pausers = [
+    ['Wallpaper Engine\'s setPaused', (paused) => window.wallpaperPropertyListener.setPaused(paused)],
+    ['Lively Wallpaper\'s livelyWallpaperPlaybackChanged',
+        (paused) => window.livelyWallpaperPlaybackChanged(JSON.stringify({ IsPaused: paused }))],
+];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const cases = [
     ['the frame held at 640x400 is the core\'s', () => withPage(held32, at640, async (page) => {
@@ -353,24 +381,171 @@ const cases = [
                 if (Math.abs(seen / aspect - 1) > 0.05)
                     throw new Error(`the sun's width : height is ${seen.toFixed(3)}, not ${aspect.toFixed(3)}`);
             })]),
-    ...[['count=0', 1], ['count=99', 32], ['count=abc', 4], ['', 4], ['count=7', 7]].map(([query, count]) => [
-        `${query ? `?${query}` : 'no count'} gives ${count} drop${count === 1 ? '' : 's'}`,
-        () => withPage(query, at640, async (page) => {
+    // One rule for the count, as the address and both listeners take it.
+    ...countTable.map(([text, count]) => [`?count=${JSON.stringify(text)} gives ${count} drops`,
+        () => withPage(`count=${encodeURIComponent(text)}`, at640, async (page) => {
             const s = await state(page);
             if (s.count !== count) throw new Error(`portena.count is ${s.count}`);
         })]),
-    ...[
-        ['Lively Wallpaper\'s listener', 5, (n) => window.livelyPropertyListener('count', n)],
-        ['Wallpaper Engine\'s listener', 9, (n) => window.wallpaperPropertyListener.applyUserProperties(
-            { count: { value: n } })],
-    ].map(([name, count, call]) => [`${name} sets ${count} drops: the core's frame of ${count} drops`, () =>
+    ...hosts.map(([name, call], i) => [`${name}'s listener sets ${5 + 4 * i} drops: the core's frame of them`, () =>
         withPage(held32, at640, async (page) => {
+            const count = 5 + 4 * i;
             await waitHeld(page, 32, [640, 400]);
             await page.evaluate(call, count);
             await waitRestart(page);
             await waitHeld(page, count, [640, 400]);
             await checkFrame(page, count, [[640, 400]]);
         })]),
+    ['no count in the address gives the default, 4 drops', () => withPage('', at640, async (page) => {
+        const s = await state(page);
+        if (s.count !== 4) throw new Error(`portena.count is ${s.count}`);
+    })],
+    ...hosts.map(([name, call]) => [`${name}'s listener takes the count by the same rule, as text and as a number`,
+        () => withPage(`seed=${seed}&count=32`, at640, async (page) => {
+            const wrong = [];
+            const values = [...countTable, ...numberTable.map(([text, count]) => [Number(text), count])];
+            for (const [value, count] of values) {
+                // Away from the count first, so that each value is seen to set it.
+                await page.evaluate(call, count === 2 ? 3 : 2);
+                await page.evaluate(call, value);
+                const s = await state(page);
+                if (s.count !== count) wrong.push(`${JSON.stringify(value)} (${typeof value}): ${s.count}, not ${count}`);
+            }
+            if (wrong.length) throw new Error(wrong.join('; '));
+        })]),
+    // As a host calls them: from a handler of the load event that its
+    // script, run before the page's, installed, long before the engine runs;
+    // the last of several calls wins. Also with the CPU four times slower.
+    ...[1, 4].flatMap((slowdown) => hosts.map(([name, call]) => [`${name}'s listener called at the load event ` +
+        `(CPU ${slowdown}x slower) sets 12 drops once the engine runs`,
+    () => withPage(`seed=${seed}`, at640, async (page) => {
+        await waitFor(page, 'ready', () => window.portena && window.portena.ready === true);
+        const s = await state(page);
+        const seen = await page.evaluate(() => window.calledAtLoad);
+        if (seen !== 'called') throw new Error(`the listener at the load event: ${seen}`);
+        if (s.count !== 12) throw new Error(`portena.count is ${s.count}, not 12`);
+    }, {
+        waitReady: false,
+        beforeLoad: async (page) => {
+            if (slowdown > 1) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate',
+                { rate: slowdown });
+            await page.evaluateOnNewDocument((source) => {
+                const listen = new Function('n', `(${source})(n)`);
+                window.addEventListener('load', () => {
+                    try {
+                        listen(7);
+                        listen(12);
+                        window.calledAtLoad = 'called';
+                    } catch (error) {
+                        window.calledAtLoad = String(error);
+                    }
+                });
+            }, call.toString());
+        },
+    })])),
+    ...hosts.map(([name, call]) => [`${name}'s listener with the count that the page has changes nothing`,
+        () => withPage(held32, at640, async (page) => {
+            await waitHeld(page, 32, [640, 400]);
+            const before = await canvasDigest(page);
+            for (const value of [32, '32', 32.4, ' 3.2e1 ']) await page.evaluate(call, value);
+            const s = await state(page);
+            if (!s.held || s.ticks !== ticks || s.resizes !== 1 || await canvasDigest(page) !== before)
+                throw new Error(`the drops started again: ${JSON.stringify(s)}`);
+        })]),
+    // The wallpaper programs pause the page (a full-screen game, a battery
+    // saver): no tick, no frame change and no wake-up for a second, then on.
+    ...pausers.map(([name, pause]) => [`${name} pauses the ticks and resumes them`,
+        () => withPage(`seed=${seed}&count=32`, at640, async (page) => {
+            await ticksPast(page, 2);
+            await page.evaluate(pause, true);
+            await sleep(150);
+            const before = { ...(await state(page)), digest: await canvasDigest(page) };
+            await sleep(1000);
+            const after = { ...(await state(page)), digest: await canvasDigest(page) };
+            if (after.ticks !== before.ticks || after.digest !== before.digest || after.frames !== before.frames)
+                throw new Error(`paused, from ${JSON.stringify(before)} to ${JSON.stringify(after)} in 1 s`);
+            await page.evaluate(pause, false);
+            await ticksPast(page, after.ticks + 2);
+        })]),
+    // Wallpaper Engine's frame-rate limit: below ten the ticks follow it, at
+    // ten or more (and at 0, no limit) they stay ten a second.
+    ['Wallpaper Engine\'s frame-rate limit of 5 gives 5 ticks a second; of 30, ten again', () =>
+        withPage(`seed=${seed}&count=32`, at640, async (page) => {
+            const rate = async (fps) => {
+                await page.evaluate((n) => window.wallpaperPropertyListener.applyGeneralProperties({ fps: n }), fps);
+                await sleep(300);
+                const before = (await state(page)).ticks;
+                await sleep(3000);
+                return ((await state(page)).ticks - before) / 3;
+            };
+            const five = await rate(5);
+            const thirty = await rate(30);
+            console.log(`  ticks a second: ${five.toFixed(2)} at a limit of 5, ${thirty.toFixed(2)} at 30`);
+            if (five < 4 || five > 5.4) throw new Error(`${five.toFixed(2)} ticks a second at a limit of 5`);
+            if (thirty < 8 || thirty > 10.4) throw new Error(`${thirty.toFixed(2)} ticks a second at a limit of 30`);
+        })],
+    ['twenty resizes in a row make at most one new canvas a frame', () =>
+        withPage(`seed=${seed}&count=32`, at640, async (page) => {
+            const before = await state(page);
+            const cdp = await page.createCDPSession();
+            await Promise.all(Array.from({ length: 20 }, (_, i) => cdp.send('Emulation.setDeviceMetricsOverride',
+                { width: 1200 + 20 * i, height: 700 + 10 * i, deviceScaleFactor: 1, mobile: false })));
+            await waitFor(page, 'the last size', () => window.portena.width === 1580 && window.portena.height === 890);
+            const after = await state(page);
+            const resizes = after.resizes - before.resizes, frames = after.frames - before.frames;
+            console.log(`  ${resizes} new canvases in ${frames} frames`);
+            if (resizes > frames) throw new Error(`${resizes} new canvases in ${frames} frames`);
+        })],
+    ['over a page as big as the screen the pointer is hidden; in a smaller window it shows', () =>
+        withPage(`seed=${seed}&count=4`, at640, async (page) => {
+            const pointer = () => page.evaluate(() => getComputedStyle(document.getElementById('portena')).cursor);
+            const cdp = await page.createCDPSession();
+            const show = async (width, screenWidth) => {
+                await cdp.send('Emulation.setDeviceMetricsOverride', { width, height: 400, deviceScaleFactor: 1,
+                    mobile: false, screenWidth, screenHeight: 400 });
+                await waitFor(page, `a page of ${width} on a screen of ${screenWidth}`,
+                    (w) => window.portena.width === w[0] && screen.width === w[1], [width, screenWidth]);
+                return pointer();
+            };
+            const whole = await show(630, 630);
+            const window = await show(640, 1920);
+            if (whole !== 'none' || window !== 'auto')
+                throw new Error(`the pointer is "${whole}" over the whole screen, "${window}" in a window`);
+        })],
+    // Until the engine runs (here: never), the page shows the picture's
+    // colours from top to bottom, not black.
+    ['before the first frame the page shows the picture\'s colours', () =>
+        withPage(`seed=${seed}`, { width: 640, height: 360 }, async (page) => {
+            const shown = Buffer.from((await screenPixels(page)).base64, 'base64');
+            const picture = expectedFrame(1, [[640, 360]], { held: 0 });
+            const bands = 8, far = [];
+            for (let band = 0; band < bands; band++) {
+                const mean = (pixel) => {
+                    const sum = [0, 0, 0];
+                    for (let y = band * 45; y < (band + 1) * 45; y++)
+                        for (let x = 0; x < 640; x++) pixel(y * 640 + x).forEach((v, c) => { sum[c] += v; });
+                    return sum.map((v) => v / (45 * 640));
+                };
+                const seen = mean((i) => [shown[4 * i], shown[4 * i + 1], shown[4 * i + 2]]);
+                const want = mean((i) => { const p = picture.readUInt32LE(4 * i); return [p >> 16 & 255, p >> 8 & 255, p & 255]; });
+                if (seen.some((v, c) => Math.abs(v - want[c]) > 24)) far.push(`band ${band}: ${seen.map(Math.round)} ` +
+                    `beside the picture's ${want.map(Math.round)}`);
+            }
+            if (far.length) throw new Error(far.join('; '));
+        }, {
+            waitReady: false,
+            beforeLoad: (page) => page.evaluateOnNewDocument(() => {
+                const never = () => new Promise(() => {});
+                WebAssembly.instantiate = never;
+                WebAssembly.instantiateStreaming = never;
+            }),
+        })],
+    ['without #test the address\'s test hooks do nothing: ?ticks=0&seed=1 ticks on with drops of its own', () =>
+        withPage('ticks=0&seed=1&count=4', at640, async (page) => {
+            await ticksPast(page, 3);
+            const s = await state(page);
+            if (s.held || s.seed === 1) throw new Error(`the hooks worked: ${JSON.stringify(s)}`);
+        }, { testHooks: false })],
     [`at 16384x16384 the canvas is ${capSide}x${capSide}, enlarged to the viewport, and shows the core's frame ` +
         `with drops of their CSS size (cells of ${Math.round(64 * capSide / 16384)}), ticking`,
     () => withPage(held32, { width: 16384, height: 16384 }, async (page) => {
@@ -427,7 +602,7 @@ const cases = [
             }
             if (wrong.length) throw new Error(wrong.join('; '));
         })],
-    ['no tick while the window is minimized (hidden), ticks again once it is back', () =>
+    ['no tick nor wake-up while the window is minimized (hidden) for 2 s, ticks again once it is back', () =>
         withPage(`seed=${seed}&count=4`, at640, async (page) => {
             await waitFor(page, 'ticking', () => window.portena.ticks >= 3);
             const cdp = await page.createCDPSession();
@@ -437,15 +612,18 @@ const cases = [
             await show('minimized');
             try {
                 await waitFor(page, 'hidden', () => document.hidden && document.visibilityState === 'hidden');
-                await new Promise((resolve) => setTimeout(resolve, 200));
-                before = (await state(page)).ticks;
-                await new Promise((resolve) => setTimeout(resolve, 1000));
-                after = (await state(page)).ticks;
+                await sleep(200);
+                before = await state(page);
+                await sleep(2000);
+                after = await state(page);
             } finally {
                 await show('normal');
             }
-            if (after !== before) throw new Error(`portena.ticks went from ${before} to ${after} in 1 s hidden`);
-            await waitFor(page, 'ticking once visible', (n) => !document.hidden && window.portena.ticks > n, after);
+            // No tick, and not even a frame that woke the page to look at the time.
+            if (after.ticks !== before.ticks || after.frames !== before.frames)
+                throw new Error(`in 2 s hidden the ticks went from ${before.ticks} to ${after.ticks}, the frames ` +
+                    `from ${before.frames} to ${after.frames}`);
+            await waitFor(page, 'ticking once visible', (n) => !document.hidden && window.portena.ticks > n, after.ticks);
         })],
     ['without WebAssembly, #no-webassembly says so in Japanese and English', () =>
         withPage('', at640, async (page) => {
