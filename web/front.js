@@ -72,10 +72,10 @@
 
   // width and height: the canvas's pixels; cell: a drop's cell in them; ratio: the
   // device pixels per CSS pixel that they were made for; failed: the engine had no
-  // memory for them; frames: the browser's frames that the page was woken for;
-  // resizes: how often the canvas was made anew.
-  const state = { ready: false, width: 0, height: 0, cell: 0, ratio: 1, count: 0, ticks: 0, frames: 0, resizes: 0,
-    held: false,
+  // memory for them; frames and timers: the browser's frames and the page's
+  // timers that woke it; resizes: how often the canvas was made anew.
+  const state = { ready: false, width: 0, height: 0, cell: 0, ratio: 1, count: 0, ticks: 0, frames: 0, timers: 0,
+    resizes: 0, held: false,
     seed: 0, stretch: query.get("fit") === "stretch", failed: false };
   window.portena = state;
 
@@ -158,18 +158,25 @@
     };
 
     // The ticks come from the browser's frames, which a hidden or throttled
-    // page does not get: nothing runs then. A frame wakes the page only while
-    // it has something to do, and a tick runs once its time is due: every
-    // 100 ms, or slower where Wallpaper Engine's user limits the frame rate.
-    let pending = 0; // the frame asked for, 0 for none
+    // page does not get: nothing runs then. Between ticks the page sleeps on
+    // a timer until just before the next is due (every 100 ms, or slower
+    // where Wallpaper Engine's user limits the frame rate), then asks for the
+    // one frame that draws it: every frame asked for costs the browser a
+    // frame of the whole screen, and frames at 60 Hz cost twice the page.
+    let pendingFrame = 0; // the frame asked for, 0 for none
+    let pendingTimer = 0; // the sleep until then, 0 for none
     let resizeDue = false;
     let lastTick = -Infinity;
     const tickPeriod = () => (host.fps > 0 && host.fps < 1000 / tickMilliseconds ? 1000 / host.fps : tickMilliseconds);
-    const wake = () => {
-      if (!pending) pending = requestAnimationFrame(frame);
+    const wake = () => { // at the next frame
+      clearTimeout(pendingTimer);
+      pendingTimer = 0;
+      if (!pendingFrame) pendingFrame = requestAnimationFrame(frame);
     };
-    const frame = (now) => {
-      pending = 0;
+    const frame = () => {
+      // Not the frame's own time, which may lie before the timer that asked for it.
+      const now = performance.now();
+      pendingFrame = 0;
       state.frames += 1;
       // A change of the device pixel ratio alone (the window moved to another
       // screen) fires no resize in every browser.
@@ -178,15 +185,22 @@
         resize();
       }
       if (host.paused || state.failed) return; // a resize, resume or new count wakes it again
-      wake();
-      if (state.held) return; // a test's frame, held but watched
+      if (state.held) return wake(); // a test's frame, held but watched
       const period = tickPeriod();
-      // Half a 60 Hz frame early is on time: else a tick of 100 ms would wait for the seventh frame.
-      if (now - lastTick < period - 8) return;
-      lastTick = now - lastTick > 2 * period ? now : lastTick + period;
-      present(engine._portena_tick());
-      state.ticks += 1;
-      state.held = holdAfter !== null && state.ticks >= holdAfter;
+      // A 60 Hz frame early is on time: the frame after it would be late.
+      if (now - lastTick >= period - 16) {
+        lastTick = now - lastTick > 2 * period ? now : lastTick + period;
+        present(engine._portena_tick());
+        state.ticks += 1;
+        state.held = holdAfter !== null && state.ticks >= holdAfter;
+      }
+      const sleep = lastTick + period - now - 12;
+      if (sleep <= 0) return wake();
+      pendingTimer = setTimeout(() => {
+        pendingTimer = 0;
+        state.timers += 1;
+        wake();
+      }, sleep);
     };
     // However many resize events come, one resize per frame.
     const resizeSoon = () => {

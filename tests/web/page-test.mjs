@@ -462,7 +462,8 @@ const cases = [
             const before = { ...(await state(page)), digest: await canvasDigest(page) };
             await sleep(1000);
             const after = { ...(await state(page)), digest: await canvasDigest(page) };
-            if (after.ticks !== before.ticks || after.digest !== before.digest || after.frames !== before.frames)
+            if (after.ticks !== before.ticks || after.digest !== before.digest || after.frames !== before.frames ||
+                after.timers !== before.timers)
                 throw new Error(`paused, from ${JSON.stringify(before)} to ${JSON.stringify(after)} in 1 s`);
             await page.evaluate(pause, false);
             await ticksPast(page, after.ticks + 2);
@@ -619,10 +620,10 @@ const cases = [
             } finally {
                 await show('normal');
             }
-            // No tick, and not even a frame that woke the page to look at the time.
-            if (after.ticks !== before.ticks || after.frames !== before.frames)
+            // No tick, and not even a frame or timer that woke the page to look at the time.
+            if (after.ticks !== before.ticks || after.frames !== before.frames || after.timers !== before.timers)
                 throw new Error(`in 2 s hidden the ticks went from ${before.ticks} to ${after.ticks}, the frames ` +
-                    `from ${before.frames} to ${after.frames}`);
+                    `from ${before.frames} to ${after.frames}, the timers from ${before.timers} to ${after.timers}`);
             await waitFor(page, 'ticking once visible', (n) => !document.hidden && window.portena.ticks > n, after.ticks);
         })],
     ['without WebAssembly, #no-webassembly says so in Japanese and English', () =>
