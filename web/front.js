@@ -90,7 +90,8 @@
     const holdAfter = hook("ticks", 2 ** 31 - 1);
     const seed = hook("seed", 2 ** 32 - 1);
     state.seed = seed !== null ? seed : crypto.getRandomValues(new Uint32Array(1))[0];
-    const context = canvas.getContext("2d");
+    // Opaque: else the browser blends every frame over the page's background.
+    const context = canvas.getContext("2d", { alpha: false });
     let image = null; // the engine's canvas pixels, seen through its memory
     let viewport = null; // the window's size that the canvas was made for
     const maxSide = engine._portena_max_canvas_side();

@@ -562,7 +562,7 @@ const cases = [
             await waitHeld(page, 32, [capSide, capSide]);
             await checkFrame(page, 32, [[capSide, capSide, Math.round(64 * capSide / 16384)]]);
         })],
-    ['without memory for a frame, #no-memory says so on a clear canvas; a frame that fits draws again', () =>
+    ['without memory for a frame, #no-memory says so on a canvas cleared to black; a frame that fits draws again', () =>
         withPage(`seed=${seed}&count=4`, at640, async (page) => {
             await page.evaluate(() => {
                 window.refuseGrowth = true;
@@ -574,11 +574,12 @@ const cases = [
                 const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
                 const message = document.getElementById('no-memory');
                 return { visible: !message.hidden && message.getBoundingClientRect().width > 0,
-                    text: message.textContent, clear: data.every((byte) => byte === 0), ticks: window.portena.ticks };
+                    text: message.textContent, clear: data.every((byte, i) => i % 4 === 3 || byte === 0),
+                    ticks: window.portena.ticks };
             });
             if (!seen.visible || !seen.text.includes('memory') || !/[\u3040-\u30ff\u4e00-\u9fff]/.test(seen.text))
                 throw new Error(`no visible #no-memory in Japanese and English: ${JSON.stringify(seen.text)}`);
-            if (!seen.clear) throw new Error('the canvas is not clear');
+            if (!seen.clear) throw new Error('the canvas is not cleared to black');
             if (seen.ticks !== 0) throw new Error(`${seen.ticks} ticks ran without a frame`);
             await page.setViewport(at640);
             await waitFor(page, 'ticking at 640x400', () => !window.portena.failed && window.portena.ticks > 2 &&
