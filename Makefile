@@ -44,10 +44,10 @@ toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 setup:
 	@tools/install-packages
 
-# The native tree tests the web tree's page, and the 32-bit tree's installer
-# carries the 64-bit tree's module: each is told where that other tree is.
-$(build_dir)/native/CMakeCache.txt: $(build_dir)/web/CMakeCache.txt | setup
-	cmake -S . -B $(build_dir)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_WEB_TREE=$(build_dir)/web
+# The 32-bit tree's installer carries the 64-bit tree's module: it is told
+# where that tree is.
+$(build_dir)/native/CMakeCache.txt: | setup
+	cmake -S . -B $(build_dir)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 $(build_dir)/win64/CMakeCache.txt: | setup
 	cmake -S . -B $(build_dir)/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(build_dir)/dist/win64
 $(build_dir)/win32/CMakeCache.txt: $(build_dir)/win64/CMakeCache.txt | setup
