@@ -5,6 +5,8 @@
 #              (build/dist/web/index.html, one self-contained file, with its preview and wallpaper files)
 # make linux - only the display mode's packages, then the display mode alone (build/dist/linux/portena),
 #              built with Debian's flags as its package is
+# make web   - only the web page's packages, then the page alone (build/dist/web/), built and tested in
+#              headless chromium
 # make install-linux PREFIX=... - install what make linux built, stripped (it builds nothing: run it as
 #              root after make linux), the settings file and manual page (default /usr, where
 #              xscreensaver-settings looks); make uninstall-linux removes them and the folders left empty
@@ -39,15 +41,18 @@ export PORTENA_BUILD_ROOT := $(build_dir)
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: setup format-check build dist-parts test release-test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb deb-source
+.PHONY: setup setup-web format-check build dist-parts test release-test run bench soak fuzz dist clean tree-native tree-win32 tree-win64 tree-web linux install-linux uninstall-linux deb deb-source web
 
 setup:
 	@tools/install-packages
+# The web tree needs only the page's packages.
+setup-web:
+	@tools/install-packages web
 
-# The native tree tests the web tree's page, and the 32-bit tree's installer
-# carries the 64-bit tree's module: each is told where that other tree is.
-$(build_dir)/native/CMakeCache.txt: $(build_dir)/web/CMakeCache.txt | setup
-	cmake -S . -B $(build_dir)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORTENA_WEB_TREE=$(build_dir)/web
+# The 32-bit tree's installer carries the 64-bit tree's module: it is told
+# where that tree is.
+$(build_dir)/native/CMakeCache.txt: | setup
+	cmake -S . -B $(build_dir)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 $(build_dir)/win64/CMakeCache.txt: | setup
 	cmake -S . -B $(build_dir)/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(build_dir)/dist/win64
 $(build_dir)/win32/CMakeCache.txt: $(build_dir)/win64/CMakeCache.txt | setup
@@ -74,7 +79,7 @@ $(LINUX_TREE)/CMakeCache.txt: debian/rules
 # The web page: the core as WebAssembly (Debian's emscripten, whose tools find
 # their node modules only through NODE_PATH where node is not Debian's own).
 emscripten_env := NODE_PATH=/usr/share/nodejs
-$(build_dir)/web/CMakeCache.txt: | setup
+$(build_dir)/web/CMakeCache.txt: | setup-web
 	$(emscripten_env) emcmake cmake -S . -B $(build_dir)/web -DCMAKE_BUILD_TYPE=Release -DPORTENA_DIST_DIR=$(build_dir)/dist/web
 
 tree-native: $(build_dir)/native/CMakeCache.txt
@@ -99,6 +104,10 @@ build: dist-parts $(LINUX_TREE)/CMakeCache.txt
 
 linux: $(LINUX_TREE)/CMakeCache.txt
 	cmake --build $(LINUX_TREE) -j$(JOBS) --target portena
+
+# The page alone: its tree, with its oracle, and that tree's tests.
+web: tree-web
+	tools/run-tests web
 
 # /usr: the only place where xscreensaver-settings looks for settings files.
 # Installing builds nothing, so that root writes nothing into the checkout.

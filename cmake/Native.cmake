@@ -20,16 +20,11 @@ if(NOT PORTENA_TESTS)
     return()
 endif()
 find_package(GTest REQUIRED)
-# The frames that the core gives for a seed, the oracle of the X11 mode's and
-# the page's tests.
-add_library(expected_frames STATIC tests/common/ExpectedFrames.cpp)
-target_link_libraries(expected_frames PUBLIC embedded_pictures)
-target_include_directories(expected_frames PUBLIC ${CMAKE_SOURCE_DIR}/tests/common)
+add_subdirectory(tests/common)
 add_subdirectory(tests/native)
 add_subdirectory(tests/linux)
 add_subdirectory(tests/package)
 add_subdirectory(tests/tools)
-add_subdirectory(tests/web)
 # Fuzz targets: each corpus runs once as a test here; make fuzz runs libFuzzer.
 add_subdirectory(fuzz)
 

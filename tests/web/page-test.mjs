@@ -44,13 +44,15 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'portena-web-'));
 // The frame that the page must hold after the ticks at each size in turn, as
 // 0x00RRGGBB little-endian words. A size is [width, height, cell], the
 // drops' cell in canvas pixels 64 unless given; stretch: the picture
-// stretched, not covering.
+// stretched, not covering. An oracle built as WebAssembly (.js) runs on
+// this node.
 function expectedFrame(count, sizes, { stretch = false, held = ticks } = {}) {
     const out = path.join(scratch, 'frame');
     const args = [...(stretch ? ['--stretch'] : []), seed, count, held,
         ...sizes.map(([w, h, cell = 64]) => `${w}x${h}@${cell}`), out].map(String);
+    const [command, commandArgs] = oracle.endsWith('.js') ? [process.execPath, [oracle, ...args]] : [oracle, args];
     try {
-        execFileSync(oracle, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+        execFileSync(command, commandArgs, { stdio: ['ignore', 'ignore', 'pipe'] });
     } catch (error) {
         throw new Error(`${path.basename(oracle)} ${args.join(' ')} failed: ${error.stderr || error.message}`);
     }
