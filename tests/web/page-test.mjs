@@ -28,7 +28,7 @@ function fail(message) {
 }
 if (!pagePath || !oracle) fail('usage: node page-test.mjs PAGE ORACLE');
 if (!fs.existsSync(pagePath)) fail(`${pagePath} is missing: build the page first: make tree-web`);
-if (!fs.existsSync(oracle)) fail(`${oracle} is missing: cmake --build build/native --target web_expected_frame`);
+if (!fs.existsSync(oracle)) fail(`${oracle} is missing: cmake --build build/web --target web_expected_frame`);
 if (!fs.existsSync(chromium)) fail(`chromium is missing (${chromium}): tools/install-packages installs it`);
 let puppeteer;
 try {
