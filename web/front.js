@@ -75,8 +75,7 @@
   // memory for them; frames and timers: the browser's frames and the page's
   // timers that woke it; resizes: how often the canvas was made anew.
   const state = { ready: false, width: 0, height: 0, cell: 0, ratio: 1, count: 0, ticks: 0, frames: 0, timers: 0,
-    resizes: 0, held: false,
-    seed: 0, stretch: query.get("fit") === "stretch", failed: false };
+    resizes: 0, held: false, seed: 0, stretch: query.get("fit") === "stretch", failed: false };
   window.portena = state;
 
   if (typeof WebAssembly !== "object" || typeof createPortena !== "function") {
