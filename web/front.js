@@ -218,10 +218,10 @@
       start(count);
       wake();
     };
+    // A host's count that came before the engine outranks the address's: one start either way.
     const requested = query.get("count");
-    start(countFrom(requested !== null ? requested : ""));
+    start(countFrom(host.count ? host.count.value : requested !== null ? requested : ""));
     host.ready = { count: setCount, wake };
-    if (host.count) setCount(host.count.value);
     wake();
     state.ready = true;
   }, (error) => {

@@ -426,6 +426,7 @@ const cases = [
         const seen = await page.evaluate(() => window.calledAtLoad);
         if (seen !== 'called') throw new Error(`the listener at the load event: ${seen}`);
         if (s.count !== 12) throw new Error(`portena.count is ${s.count}, not 12`);
+        if (s.resizes !== 1) throw new Error(`the page started ${s.resizes} times, not once`);
     }, {
         waitReady: false,
         beforeLoad: async (page) => {
