@@ -15,6 +15,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 
 const [pagePath, oracle] = process.argv.slice(2);
@@ -30,12 +31,15 @@ if (!pagePath || !oracle) fail('usage: node page-test.mjs PAGE ORACLE');
 if (!fs.existsSync(pagePath)) fail(`${pagePath} is missing: build the page first: make tree-web`);
 if (!fs.existsSync(oracle)) fail(`${oracle} is missing: cmake --build build/web --target web_expected_frame`);
 if (!fs.existsSync(chromium)) fail(`chromium is missing (${chromium}): tools/install-packages installs it`);
+// The npm modules live in the build folder, not beside this file.
+const modules = process.env.PORTENA_NODE_DIR;
+if (!modules) fail('PORTENA_NODE_DIR, the folder of the npm modules, is not set (ctest sets it)');
 let puppeteer;
 try {
-    puppeteer = (await import('puppeteer-core')).default;
+    puppeteer = createRequire(path.join(path.resolve(modules), 'package.json'))('puppeteer-core');
 } catch (error) {
-    fail(`the npm module puppeteer-core is missing (${error.code || error.message}): ` +
-        'npm ci --prefix tests/web, which tools/install-packages runs');
+    fail(`the npm module puppeteer-core is missing in ${modules} (${error.code || error.message}): ` +
+        'tools/install-packages installs it');
 }
 
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
