@@ -38,6 +38,8 @@ JOBS ?= 2
 BUILD ?= build
 build_dir := $(abspath $(BUILD))
 export PORTENA_BUILD_ROOT := $(build_dir)
+# The browser tests' npm modules (tools/install-packages puts them there).
+export PORTENA_NODE_DIR := $(build_dir)/node
 toolchain_win32 := cmake/toolchain-i686-w64-mingw32.cmake
 toolchain_win64 := cmake/toolchain-x86_64-w64-mingw32.cmake
 
@@ -53,11 +55,14 @@ setup-web:
 # where that tree is.
 $(build_dir)/native/CMakeCache.txt: | setup
 	cmake -S . -B $(build_dir)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Both trees' Wine prefixes are copies of the same base prefixes.
+wine_base := -DPORTENA_WINE_BASE_DIR=$(build_dir)/wine-base
 $(build_dir)/win64/CMakeCache.txt: | setup
-	cmake -S . -B $(build_dir)/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(build_dir)/dist/win64
+	cmake -S . -B $(build_dir)/win64 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win64) -DPORTENA_DIST_DIR=$(build_dir)/dist/win64 \
+	    $(wine_base)
 $(build_dir)/win32/CMakeCache.txt: $(build_dir)/win64/CMakeCache.txt | setup
 	cmake -S . -B $(build_dir)/win32 -DCMAKE_TOOLCHAIN_FILE=$(toolchain_win32) -DPORTENA_DIST_DIR=$(build_dir)/dist/win32 \
-	    -DPORTENA_WIN64_TREE=$(build_dir)/win64
+	    -DPORTENA_WIN64_TREE=$(build_dir)/win64 $(wine_base)
 
 # The display mode as it is installed: its own tree, without sanitizers or
 # tests, which needs only the Linux packages, built as its Debian package is
@@ -80,7 +85,8 @@ $(LINUX_TREE)/CMakeCache.txt: debian/rules
 # their node modules only through NODE_PATH where node is not Debian's own).
 emscripten_env := NODE_PATH=/usr/share/nodejs
 $(build_dir)/web/CMakeCache.txt: | setup-web
-	$(emscripten_env) emcmake cmake -S . -B $(build_dir)/web -DCMAKE_BUILD_TYPE=Release -DPORTENA_DIST_DIR=$(build_dir)/dist/web
+	$(emscripten_env) emcmake cmake -S . -B $(build_dir)/web -DCMAKE_BUILD_TYPE=Release -DPORTENA_DIST_DIR=$(build_dir)/dist/web \
+	    -DPORTENA_NODE_DIR=$(PORTENA_NODE_DIR)
 
 tree-native: $(build_dir)/native/CMakeCache.txt
 	cmake --build $(build_dir)/native -j$(JOBS)

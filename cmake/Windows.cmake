@@ -124,7 +124,8 @@ a configured 64-bit tree (make tree-win32 does)")
     set_tests_properties(setup_check PROPERTIES FIXTURES_REQUIRED installer
         ENVIRONMENT PORTENA_OLDEST_WINDOWS=${PORTENA_OLDEST_WINDOWS})
     set_tests_properties(installer_in_64bit_prefix installer_in_32bit_prefix PROPERTIES
-        FIXTURES_REQUIRED installer LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
+        FIXTURES_REQUIRED installer LABELS wine TIMEOUT 1800 RUN_SERIAL TRUE
+        ENVIRONMENT PORTENA_WINE_BASE=${PORTENA_WINE_BASE_DIR})
 else()
     # The same script built with NSIS's 64-bit stub runs under 64-bit Wine
     # alone, so its pages, registry work and removal are checked on machines
@@ -139,6 +140,7 @@ else()
     add_test(NAME installer_script_in_64bit_prefix COMMAND ${installer_test}
         64 ${stub_setup} $<TARGET_FILE:saver> ${earlier_setup} ${earlier_module}
         ${CMAKE_BINARY_DIR}/installer/prefix64 ${facts})
-    set_tests_properties(installer_script_in_64bit_prefix PROPERTIES LABELS wine TIMEOUT 900 RUN_SERIAL TRUE)
+    set_tests_properties(installer_script_in_64bit_prefix PROPERTIES LABELS wine TIMEOUT 1800 RUN_SERIAL TRUE
+        ENVIRONMENT PORTENA_WINE_BASE=${PORTENA_WINE_BASE_DIR})
 endif()
 add_subdirectory(tests/perf)

@@ -9,10 +9,14 @@ set(wine_tools ${CMAKE_SOURCE_DIR}/tools)
 # 1024 x 768 monitor, for nearly every test), wine_dual (two monitors side by
 # side, 1024 x 768 primary and 800 x 600 right of it, tops aligned) and, for
 # each of PORTENA_SCALES, wine_dpiN (one 1920 x 1080 monitor at N pixels per
-# inch, for what depends on the display's scale); for each of
-# PORTENA_BROKEN_SCALES, a user's setting that is no scale, wine_dpiN on one
-# 1024 x 768 monitor, in the 64-bit tree only: the bounds are the same code
-# at both widths, and each prefix costs more than a gigabyte.
+# inch, for what depends on the display's scale); in the 64-bit tree only,
+# wine_noscale (one 1024 x 768 monitor, whose test sets the user's scale
+# setting to each of PORTENA_BROKEN_SCALES in turn, values that are no scale:
+# the bounds are the same code at both widths, and at every setting). Every
+# prefix is a copy of one base that shares Wine's modules with it
+# (wine_prefix_copy in tools/lib.sh), in PORTENA_WINE_BASE_DIR, which the
+# Makefile makes one for both trees.
+set(PORTENA_WINE_BASE_DIR "${CMAKE_BINARY_DIR}/wine-base" CACHE PATH "The base Wine prefixes that the tests' are copied from")
 set(PORTENA_WINE_DUAL_DIR "${CMAKE_BINARY_DIR}/wine-dual" CACHE PATH "This tree's two-monitor Wine prefix and session")
 set(PORTENA_DUAL_MONITORS "1024x768+0+0 800x600+1024+0")
 set(PORTENA_SCALES 120 144 192)
@@ -22,9 +26,10 @@ endif()
 
 function(add_wine_session fixture wine_dir)
     set_property(GLOBAL PROPERTY portena_wine_dir_${fixture} ${wine_dir})
+    set(environment "PORTENA_WINE_BASE=${PORTENA_WINE_BASE_DIR}" ${ARGN})
     add_test(NAME ${fixture}_session_start COMMAND ${wine_tools}/wine-session start ${WINDOWS_BITS} ${wine_dir})
     set_tests_properties(${fixture}_session_start PROPERTIES
-        FIXTURES_SETUP ${fixture} TIMEOUT 300 LABELS wine ENVIRONMENT "${ARGN}")
+        FIXTURES_SETUP ${fixture} TIMEOUT 1200 LABELS wine ENVIRONMENT "${environment}")
     add_test(NAME ${fixture}_session_stop COMMAND ${wine_tools}/wine-session stop ${WINDOWS_BITS} ${wine_dir})
     set_tests_properties(${fixture}_session_stop PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS wine)
 endfunction()
@@ -33,9 +38,9 @@ add_wine_session(wine_dual ${PORTENA_WINE_DUAL_DIR} "PORTENA_MONITORS=${PORTENA_
 foreach(dpi ${PORTENA_SCALES})
     add_wine_session(wine_dpi${dpi} "${CMAKE_BINARY_DIR}/wine-dpi${dpi}" PORTENA_SCREEN=1920x1080 PORTENA_DPI=${dpi})
 endforeach()
-foreach(dpi ${PORTENA_BROKEN_SCALES})
-    add_wine_session(wine_dpi${dpi} "${CMAKE_BINARY_DIR}/wine-dpi${dpi}" PORTENA_DPI=${dpi})
-endforeach()
+if(PORTENA_BROKEN_SCALES)
+    add_wine_session(wine_noscale "${CMAKE_BINARY_DIR}/wine-noscale")
+endif()
 
 # add_wine_test(NAME target [ARGS args...] [DESKTOP] [SESSION fixture] [ENV vars...])
 # DESKTOP marks a test that needs its display's input and focus for itself;

@@ -67,6 +67,67 @@ wine_prefix_setup() {
     "$loader" regedit /S "$(winepath_of "$fonts")" >/dev/null 2>&1 </dev/null
 }
 
+# wine_base_dir: the folder of the prefixes that every test prefix is copied
+# from: PORTENA_WINE_BASE, else wine-base in the build folder.
+wine_base_dir() {
+    local here
+    here=$(dirname "${BASH_SOURCE[0]}")
+    printf '%s\n' "${PORTENA_WINE_BASE:-${PORTENA_BUILD_ROOT:-$here/../build}/wine-base}"
+}
+
+# wine_prefix_copy ARCH PREFIX: makes PREFIX (which must not exist) a Wine
+# prefix of ARCH (win64, or win32: a 32-bit Windows) as wine_prefix_setup
+# leaves one. A prefix is more than a gigabyte of Wine's own modules, which
+# nothing changes once it is made: the first call makes the base of ARCH
+# (wineboot on a display of its own, under a lock, once per Wine version)
+# and every prefix is a copy of it that shares those files by hard links,
+# the bases sharing the modules they have in common too. The registry files
+# are copied: the server rewrites them.
+wine_prefix_copy() {
+    local arch=$1 prefix=$2 bases base loader version
+    bases=$(wine_base_dir)
+    base=$bases/$arch
+    case $arch in
+    win64) loader=$(wine_loader 64) ;;
+    win32) loader=$(wine_loader 32) ;;
+    *)
+        echo "wine_prefix_copy: a prefix is win64 or win32, not '$arch'" >&2
+        return 2
+        ;;
+    esac
+    command -v hardlink >/dev/null || { echo "wine_prefix_copy: hardlink is missing: install util-linux" >&2; return 1; }
+    version=$("$loader" --version 2>&1) || { echo "wine_prefix_copy: $loader does not run: $version" >&2; return 1; }
+    mkdir -p "$bases"
+    (
+        # Two sessions may start at once; the second waits for the first's base.
+        flock -w 900 9 || { echo "wine_prefix_copy: $bases/$arch.lock stayed locked for 900 s" >&2; exit 1; }
+        [ "$(cat "$base/ready" 2>/dev/null)" = "$version" ] && exit 0
+        echo "wine_prefix_copy: making the base Wine prefix $base/prefix (once per Wine version)"
+        rm -rf "$base"
+        mkdir -p "$base"
+        start_xvfb -screen 0 1024x768x24 || exit 1
+        export WINEPREFIX=$base/prefix WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="$wine_dll_overrides"
+        unset WINELOADER
+        "$loader" wineboot -i >/dev/null 2>&1 </dev/null
+        wineserver -w
+        wine_prefix_setup "$loader" "$base"
+        wineserver -w
+        stop_xvfb
+        [ -f "$WINEPREFIX/system.reg" ] || { echo "wine_prefix_copy: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
+        hardlink -q -c -x '\.reg$' "$bases"/win*/prefix
+        printf '%s' "$version" >"$base/ready"
+    ) 9>"$bases/$arch.lock" || return 1
+    # Hard links only within one file system: elsewhere, a copy.
+    if ! cp -al "$base/prefix" "$prefix" 2>/dev/null; then
+        rm -rf "$prefix"
+        cp -a "$base/prefix" "$prefix" || return 1
+    fi
+    local file
+    for file in "$base/prefix"/*.reg "$base/prefix/.update-timestamp"; do
+        [ ! -f "$file" ] || cp --remove-destination "$file" "$prefix/" || return 1
+    done
+}
+
 # start_xvfb [--detached] [Xvfb options...]: an X server of the caller's own
 # on a display number that the server picks (-displayfd: no number guessed,
 # none taken from another run). Sets xvfb_pid and exports DISPLAY; stop_xvfb
