@@ -193,10 +193,17 @@ XSizeHints OwnWindowHints(Display* display, int screen, const std::string& geome
     const int given = user ? XParseGeometry(user, &x, &y, &width, &height) : 0;
     if (user && given == NoValue)
         throw Exception("-geometry \"" + geometry + "\": not a geometry (WIDTHxHEIGHT+X+Y, or a part of it)");
-    // X counts a window's sides in 16 bits, and its places as signed.
+    // X counts a window's sides in 16 bits, and its places as signed. Xlib
+    // reads each number into an int unchecked, so a longer one may wrap into
+    // the range: it is refused by its length first.
+    size_t digits = 0, longest = 0;
+    for (const char c : geometry)
+        longest = std::max(longest, digits = c >= '0' && c <= '9' ? digits + 1 : 0);
     const auto outside = [](unsigned side) { return side < 1 || side > 32767; };
-    if ((given & WidthValue && outside(width)) || (given & HeightValue && outside(height)))
-        throw Exception("-geometry \"" + geometry + "\": a window is 1 x 1 to 32767 x 32767");
+    const auto away = [](int place) { return place < -32768 || place > 32767; };
+    if (longest > 5 || (given & WidthValue && outside(width)) || (given & HeightValue && outside(height)) ||
+        (given & XValue && away(x)) || (given & YValue && away(y)))
+        throw Exception("-geometry \"" + geometry + "\": a window is 1 x 1 to 32767 x 32767, at -32768 to 32767");
     const std::string fallback = std::to_string(std::min(DefaultWindowWidth, DisplayWidth(display, screen))) + "x" +
                                  std::to_string(std::min(DefaultWindowHeight, DisplayHeight(display, screen))) + "+0+0";
     XWMGeometry(display, screen, user, fallback.c_str(), 0, &hints, &hints.x, &hints.y, &hints.width, &hints.height,

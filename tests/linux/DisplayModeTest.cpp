@@ -550,12 +550,19 @@ TEST_P(DisplayModeBadGeometry, IsRefusedWithItsReason)
     EXPECT_TRUE(output.ends_with("exit 1\n")) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Geometries, DisplayModeBadGeometry,
-                         testing::Values(TBadGeometryCase{"words", "large", "not a geometry"},
-                                         TBadGeometryCase{"trailing_junk", "200x100+10+10z", "not a geometry"},
-                                         TBadGeometryCase{"no_width", "0x100", "1 x 1 to 32767 x 32767"},
-                                         TBadGeometryCase{"wider_than_x_allows", "32768x100",
-                                                          "1 x 1 to 32767 x 32767"}),
+// Xlib reads each number unchecked: one too long for an int wraps.
+const TBadGeometryCase badGeometryCases[] = {
+    {"words", "large", "not a geometry"},
+    {"trailing_junk", "200x100+10+10z", "not a geometry"},
+    {"no_width", "0x100", "1 x 1 to 32767 x 32767"},
+    {"wider_than_x_allows", "32768x100", "1 x 1 to 32767 x 32767"},
+    {"a_width_that_wraps", "4294967297x100", "1 x 1 to 32767 x 32767"},
+    {"right_of_x_s_places", "100x100+99999+0", "at -32768 to 32767"},
+    {"above_x_s_places", "100x100-0-32769", "at -32768 to 32767"},
+    {"a_place_that_wraps", "+4294967306+0", "at -32768 to 32767"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Geometries, DisplayModeBadGeometry, testing::ValuesIn(badGeometryCases),
                          [](const testing::TestParamInfo<TBadGeometryCase>& info) { return info.param.Name; });
 
 TEST_F(DisplayModeOnXvfb, InputOnAWindowItWasGivenIsNotItsBusiness)
