@@ -8,16 +8,17 @@
   // What the hosts say arrives from their first call on, before the engine
   // runs: Lively Wallpaper calls livelyPropertyListener once per saved setting
   // as soon as the page has loaded, and Wallpaper Engine wants its listener
-  // defined at once. Kept here until the engine can take it (the last count
-  // wins), then handed on as it comes.
-  const host = { count: null, paused: false, fps: 0, ready: null };
+  // defined at once. A count is kept here, the last one winning, and taken at
+  // the next frame: a host may send counts far faster than the engine restarts
+  // (a restart at 1920 x 1080 takes about 10 ms), so at most one a frame.
+  const host = { count: null, paused: false, fps: 0, wake: null };
   const takeCount = (value) => {
     host.count = { value };
-    if (host.ready) host.ready.count(value);
+    if (host.wake) host.wake();
   };
   const takePause = (paused) => {
     host.paused = paused;
-    if (host.ready) host.ready.wake();
+    if (host.wake) host.wake();
   };
 
   // Lively Wallpaper: each setting by name; the count's slider gives a number.
@@ -47,7 +48,7 @@
       const fps = properties && typeof properties === "object" ? properties.fps : undefined;
       if (typeof fps === "number" && fps >= 0) {
         host.fps = fps;
-        if (host.ready) host.ready.wake();
+        if (host.wake) host.wake();
       }
     },
     setPaused: (paused) => takePause(paused === true),
@@ -178,6 +179,13 @@
       const now = performance.now();
       pendingFrame = 0;
       state.frames += 1;
+      // The last count a host sent since the frame before; a restart makes the canvas anew too.
+      const count = host.count ? countFrom(host.count.value) : state.count;
+      host.count = null;
+      if (count !== state.count) { // else the drops go on as they are
+        resizeDue = false;
+        start(count);
+      }
       // A change of the device pixel ratio alone (the window moved to another
       // screen) fires no resize in every browser.
       if (resizeDue || (window.devicePixelRatio > 0 && window.devicePixelRatio !== viewport[2])) {
@@ -212,16 +220,11 @@
           window.devicePixelRatio !== viewport[2])
         resizeSoon();
     });
-    const setCount = (value) => {
-      const count = countFrom(value);
-      if (count === state.count) return; // the drops go on as they are
-      start(count);
-      wake();
-    };
     // A host's count that came before the engine outranks the address's: one start either way.
     const requested = query.get("count");
     start(countFrom(host.count ? host.count.value : requested !== null ? requested : ""));
-    host.ready = { count: setCount, wake };
+    host.count = null;
+    host.wake = wake;
     wake();
     state.ready = true;
   }, (error) => {

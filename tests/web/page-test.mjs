@@ -4,7 +4,8 @@
 // stretched, its canvas in device pixels at ratios of 1.5 and 2 and within
 // its cap at a huge viewport, its drop count by one rule from the address and
 // from the wallpaper programs' listeners, even when they call before the
-// engine runs (which shrug off malformed properties), the programs' pause
+// engine runs (which shrug off malformed properties, and take the last of
+// many counts at the next frame), the programs' pause
 // and frame-rate limit, no tick nor wake-up while hidden, one resize a frame,
 // no pointer over a whole screen, the picture's colours before the first
 // frame, test hooks only in a page opened for a test (#test), no request
@@ -293,6 +294,9 @@ const canvasDigest = (page) => page.evaluate(() => {
 });
 const ticksPast = (page, n) =>
     waitFor(page, `more than ${n} ticks`, (m) => window.portena.ticks > m || window.portena.held, n);
+// Two of the browser's frames: a host's count is taken at the page's next one.
+const nextFrames = (page) => page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
 // Wallpaper Engine's properties that carry no count, as the page's source of
 // the listener's argument: each keeps the count.
@@ -413,7 +417,9 @@ const cases = [
             for (const [value, count] of values) {
                 // Away from the count first, so that each value is seen to set it.
                 await page.evaluate(call, count === 2 ? 3 : 2);
+                await nextFrames(page);
                 await page.evaluate(call, value);
+                await nextFrames(page);
                 const s = await state(page);
                 if (s.count !== count) wrong.push(`${JSON.stringify(value)} (${typeof value}): ${s.count}, not ${count}`);
             }
@@ -455,6 +461,7 @@ const cases = [
             await waitHeld(page, 32, [640, 400]);
             const before = await canvasDigest(page);
             for (const value of [32, '32', 32.4, ' 3.2e1 ']) await page.evaluate(call, value);
+            await nextFrames(page);
             const s = await state(page);
             if (!s.held || s.ticks !== ticks || s.resizes !== 1 || await canvasDigest(page) !== before)
                 throw new Error(`the drops started again: ${JSON.stringify(s)}`);
@@ -491,6 +498,37 @@ const cases = [
             console.log(`  ticks a second: ${five.toFixed(2)} at a limit of 5, ${thirty.toFixed(2)} at 30`);
             if (five < 4 || five > 5.4) throw new Error(`${five.toFixed(2)} ticks a second at a limit of 5`);
             if (thirty < 8 || thirty > 10.4) throw new Error(`${thirty.toFixed(2)} ticks a second at a limit of 30`);
+        })],
+    // A host may send counts far faster than the engine restarts: the last
+    // one sent before a frame wins, so calls in one task restart it once.
+    ['20000 rounds of every host call, the count alternating between both programs, take a few seconds at most ' +
+        'and restart the page once, with the last count: the core\'s frame of it at 1920x1080', () =>
+        withPage(held32, { width: 1920, height: 1080 }, async (page) => {
+            await waitHeld(page, 32, [1920, 1080]);
+            const before = await state(page);
+            const rounds = 20000;
+            const { milliseconds, last } = await page.evaluate((n) => {
+                const engine = window.wallpaperPropertyListener;
+                const start = performance.now();
+                let count = 0;
+                for (let i = 0; i < n; i++) {
+                    window.livelyPropertyListener('count', 2 + i % 7);
+                    count = 5 + i % 9;
+                    engine.applyUserProperties({ count: { type: 'slider', value: count } });
+                    engine.applyGeneralProperties({ fps: i % 2 ? 30 : 0 });
+                    engine.setPaused(i % 2 === 0);
+                    window.livelyWallpaperPlaybackChanged(JSON.stringify({ IsPaused: false }));
+                }
+                return { milliseconds: performance.now() - start, last: count };
+            }, rounds);
+            console.log(`  ${rounds} rounds of 5 host calls in ${milliseconds.toFixed(0)} ms`);
+            // Only a stall reaches this: the calls take well under a second here.
+            if (milliseconds > 60000) throw new Error(`${rounds} rounds of host calls took ${milliseconds} ms`);
+            await waitRestart(page);
+            await waitHeld(page, last, [1920, 1080]);
+            const restarts = (await state(page)).resizes - before.resizes;
+            if (restarts !== 1) throw new Error(`the calls of one task restarted the page ${restarts} times, not once`);
+            await checkFrame(page, last, [[1920, 1080]]);
         })],
     ['twenty resizes in a row make at most one new canvas a frame', () =>
         withPage(`seed=${seed}&count=32`, at640, async (page) => {
