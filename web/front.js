@@ -20,6 +20,16 @@
     host.paused = paused;
     if (host.wake) host.wake();
   };
+  // A host's property, read without throwing into the host: one whose reading
+  // throws (a getter, a Proxy's trap) is no property.
+  const field = (object, name) => {
+    if (object === null || typeof object !== "object") return undefined;
+    try {
+      return object[name];
+    } catch {
+      return undefined;
+    }
+  };
 
   // Lively Wallpaper: each setting by name; the count's slider gives a number.
   window.livelyPropertyListener = (name, value) => {
@@ -34,18 +44,19 @@
     } catch {
       return;
     }
-    if (state && typeof state.IsPaused === "boolean") takePause(state.IsPaused);
+    const paused = field(state, "IsPaused");
+    if (typeof paused === "boolean") takePause(paused);
   };
   // Wallpaper Engine: the user's properties that changed (count among them
   // or not), its general properties (fps: the user's frame-rate limit, 0 for
   // none), and its pause.
   window.wallpaperPropertyListener = {
     applyUserProperties: (properties) => {
-      const count = properties && typeof properties === "object" ? properties.count : null;
-      if (count && typeof count === "object" && "value" in count) takeCount(count.value);
+      const value = field(field(properties, "count"), "value");
+      if (value !== undefined) takeCount(value);
     },
     applyGeneralProperties: (properties) => {
-      const fps = properties && typeof properties === "object" ? properties.fps : undefined;
+      const fps = field(properties, "fps");
       if (typeof fps === "number" && fps >= 0) {
         host.fps = fps;
         if (host.wake) host.wake();

@@ -4,8 +4,8 @@
 // stretched, its canvas in device pixels at ratios of 1.5 and 2 and within
 // its cap at a huge viewport, its drop count by one rule from the address and
 // from the wallpaper programs' listeners, even when they call before the
-// engine runs (which shrug off malformed properties, and take the last of
-// many counts at the next frame), the programs' pause
+// engine runs (which shrug off malformed properties and values that throw,
+// and take the last of many counts at the next frame), the programs' pause
 // and frame-rate limit, no tick nor wake-up while hidden, one resize a frame,
 // no pointer over a whole screen, the picture's colours before the first
 // frame, test hooks only in a page opened for a test (#test), no request
@@ -302,6 +302,23 @@ const nextFrames = (page) => page.evaluate(() => new Promise((resolve) =>
 // the listener's argument: each keeps the count.
 const malformedProperties = ['null', '', 'undefined', '5', "'count'", '{count: null}', '{count: 5}', '{count: {}}',
     '{count: {text: 12}}', '[]'];
+// Every host call given values that throw when read (a Proxy whose every
+// trap throws, getters that throw), as the page's source, with the count
+// after it: a value that cannot be read is none, so each keeps the page's 32,
+// but Lively's count, which is no number, gives the default (and so comes last).
+const trap = 'new Proxy({}, new Proxy({}, { get: () => () => { throw new Error("a trap"); } }))';
+const hostileCalls = [
+    [`window.wallpaperPropertyListener.applyUserProperties(${trap})`, 32],
+    [`window.wallpaperPropertyListener.applyUserProperties({ count: ${trap} })`, 32],
+    ['window.wallpaperPropertyListener.applyUserProperties({ count: { get value() { throw 1; } } })', 32],
+    [`window.wallpaperPropertyListener.applyGeneralProperties(${trap})`, 32],
+    ['window.wallpaperPropertyListener.applyGeneralProperties({ get fps() { throw 1; } })', 32],
+    [`window.wallpaperPropertyListener.setPaused(${trap})`, 32],
+    [`window.livelyWallpaperPlaybackChanged(${trap})`, 32],
+    ['window.livelyWallpaperPlaybackChanged({ get IsPaused() { throw 1; } })', 32],
+    [`window.livelyPropertyListener(${trap}, ${trap})`, 32],
+    [`window.livelyPropertyListener('count', ${trap})`, 4],
+];
 
 // The count's rule: [address or setting text, drops].
 const countTable = [['12', 12], ['5.5', 6], ['+5', 5], [' 5 ', 5], ['1e1', 10], ['1.2e1', 12], ['1e9', 32],
@@ -648,6 +665,27 @@ const cases = [
                     wrong.push(`(${argument}): ${thrown || `count ${s.count}, held ${s.held}`}`);
             }
             if (wrong.length) throw new Error(wrong.join('; '));
+        })],
+    ['every host call given values that throw when read throws nothing into its caller, and keeps the count ' +
+        'but for Lively\'s count, which is no number', () =>
+        withPage(`seed=${seed}&count=32`, at640, async (page) => {
+            const wrong = [];
+            for (const [call, count] of hostileCalls) {
+                const thrown = await page.evaluate(`(() => {
+                    try {
+                        ${call};
+                        return null;
+                    } catch (error) {
+                        return String(error);
+                    }
+                })()`);
+                await nextFrames(page);
+                const s = await state(page);
+                if (thrown !== null || s.count !== count)
+                    wrong.push(`${call.replaceAll(trap, 'trap')}: ${thrown !== null ? `threw ${thrown}` : `count ${s.count}, not ${count}`}`);
+            }
+            if (wrong.length) throw new Error(wrong.join('; '));
+            await ticksPast(page, (await state(page)).ticks + 2);
         })],
     ['no tick nor wake-up while the window is minimized (hidden) for 2 s, ticks again once it is back', () =>
         withPage(`seed=${seed}&count=4`, at640, async (page) => {
