@@ -57,10 +57,9 @@
     },
     applyGeneralProperties: (properties) => {
       const fps = field(properties, "fps");
-      if (typeof fps === "number" && fps >= 0) {
-        host.fps = fps;
-        if (host.wake) host.wake();
-      }
+      if (fps === undefined) return; // not among the changes
+      host.fps = typeof fps === "number" ? fps : 0;
+      if (host.wake) host.wake();
     },
     setPaused: (paused) => takePause(paused === true),
   };
@@ -179,7 +178,14 @@
     let pendingTimer = 0; // the sleep until then, 0 for none
     let resizeDue = false;
     let lastTick = -Infinity;
-    const tickPeriod = () => (host.fps > 0 && host.fps < 1000 / tickMilliseconds ? 1000 / host.fps : tickMilliseconds);
+    // A limit below ten a second slows the ticks to it, but never below one a
+    // minute: a limit that low is still a wish for a slow page, and the sleep
+    // stays far within setTimeout's 32-bit delay, beyond which the timer fires
+    // at once (a limit of 1e-300 made the page wake at every frame). Anything
+    // but a number above 0 (NaN, a negative, 0, the program's "none") is no limit.
+    const slowestPeriod = 60000;
+    const tickPeriod = () => (host.fps > 0 && host.fps < 1000 / tickMilliseconds ?
+      Math.min(1000 / host.fps, slowestPeriod) : tickMilliseconds);
     const wake = () => { // at the next frame
       clearTimeout(pendingTimer);
       pendingTimer = 0;

@@ -6,7 +6,7 @@
 // from the wallpaper programs' listeners, even when they call before the
 // engine runs (which shrug off malformed properties and values that throw,
 // and take the last of many counts at the next frame), the programs' pause
-// and frame-rate limit, no tick nor wake-up while hidden, one resize a frame,
+// and frame-rate limit, however tiny, no tick nor wake-up while hidden, one resize a frame,
 // no pointer over a whole screen, the picture's colours before the first
 // frame, test hooks only in a page opened for a test (#test), no request
 // beyond its own file, and its messages without WebAssembly and without
@@ -515,6 +515,27 @@ const cases = [
             console.log(`  ticks a second: ${five.toFixed(2)} at a limit of 5, ${thirty.toFixed(2)} at 30`);
             if (five < 4 || five > 5.4) throw new Error(`${five.toFixed(2)} ticks a second at a limit of 5`);
             if (thirty < 8 || thirty > 10.4) throw new Error(`${thirty.toFixed(2)} ticks a second at a limit of 30`);
+        })],
+    // Far below a tick a minute, the sleep between ticks overflowed
+    // setTimeout's 32-bit delay, which then fires at once: a timer every frame.
+    ['Wallpaper Engine\'s frame-rate limit of 1e-300 or 1e-8 runs at most one timer a tick; of 0, ticks again', () =>
+        withPage(`seed=${seed}&count=32`, at640, async (page) => {
+            await ticksPast(page, 2);
+            for (const fps of [1e-300, 1e-8]) {
+                await page.evaluate((n) => window.wallpaperPropertyListener.applyGeneralProperties({ fps: n }), fps);
+                // A busy machine runs fewer frames and timers, never more: it cannot make this fail.
+                await sleep(200);
+                const before = await state(page);
+                await sleep(2000);
+                const after = await state(page);
+                const [ticks, timers, frames] = ['ticks', 'timers', 'frames'].map((k) => after[k] - before[k]);
+                console.log(`  at a limit of ${fps}: ${ticks} ticks, ${timers} timers, ${frames} frames in 2 s`);
+                if (timers > ticks + 1 || frames > ticks + 1)
+                    throw new Error(`at a limit of ${fps}, ${timers} timers and ${frames} frames for ${ticks} ticks in 2 s`);
+            }
+            const { ticks } = await state(page);
+            await page.evaluate(() => window.wallpaperPropertyListener.applyGeneralProperties({ fps: 0 }));
+            await ticksPast(page, ticks + 2);
         })],
     // A host may send counts far faster than the engine restarts: the last
     // one sent before a frame wins, so calls in one task restart it once.
