@@ -114,7 +114,9 @@ wine_prefix_copy() {
         wineserver -w
         stop_xvfb
         [ -f "$WINEPREFIX/system.reg" ] || { echo "wine_prefix_copy: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
-        hardlink -q -c -x '\.reg$' "$bases"/win*/prefix
+        # The file with more links stays, so that the copies made so far keep
+        # sharing theirs with the base.
+        hardlink -q -c -m -x '\.reg$' "$bases"/win*/prefix
         printf '%s' "$version" >"$base/ready"
     ) 9>"$bases/$arch.lock" || return 1
     # Hard links only within one file system: elsewhere, a copy.
