@@ -41,9 +41,11 @@ void TTrackBar::SetPosition(int value)
 
 void TTrackBar::ChangeScale(int M, int D)
 {
-    TWinControl::ChangeScale(M, D);
+    // The thumb's length first: the slider measures its thumb anew when its
+    // size changes, and a length set later only when it is next painted.
     FThumbLength = MulDiv(FThumbLength, M, D);
     ApplyToWindow();
+    TWinControl::ChangeScale(M, D);
 }
 
 void TTrackBar::CreateParams(TCreateParams& Params)
