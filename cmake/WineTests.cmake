@@ -10,8 +10,9 @@ set(wine_tools ${CMAKE_SOURCE_DIR}/tools)
 # side, 1024 x 768 primary and 800 x 600 right of it, tops aligned) and, for
 # each of PORTENA_SCALES, wine_dpiN (one 1920 x 1080 monitor at N pixels per
 # inch, for what depends on the display's scale); in the 64-bit tree only,
-# wine_noscale (one 1024 x 768 monitor, whose test sets the user's scale
-# setting to each of PORTENA_BROKEN_SCALES in turn, values that are no scale:
+# wine_noscale (one 1024 x 768 monitor, whose tests set the user's scale
+# setting to each of PORTENA_BROKEN_SCALES in turn, values that are no scale,
+# and to each of PORTENA_LARGE_SCALES, scales that the screen has no room for:
 # the bounds are the same code at both widths, and at every setting). Every
 # prefix is a copy of one base that shares Wine's modules with it
 # (wine_prefix_copy in tools/lib.sh), in PORTENA_WINE_BASE_DIR, which the
@@ -22,6 +23,7 @@ set(PORTENA_DUAL_MONITORS "1024x768+0+0 800x600+1024+0")
 set(PORTENA_SCALES 120 144 192)
 if(WINDOWS_BITS EQUAL 64)
     set(PORTENA_BROKEN_SCALES 1 100000 4294967295)
+    set(PORTENA_LARGE_SCALES 480 960)
 endif()
 
 function(add_wine_session fixture wine_dir)
@@ -38,7 +40,7 @@ add_wine_session(wine_dual ${PORTENA_WINE_DUAL_DIR} "PORTENA_MONITORS=${PORTENA_
 foreach(dpi ${PORTENA_SCALES})
     add_wine_session(wine_dpi${dpi} "${CMAKE_BINARY_DIR}/wine-dpi${dpi}" PORTENA_SCREEN=1920x1080 PORTENA_DPI=${dpi})
 endforeach()
-if(PORTENA_BROKEN_SCALES)
+if(PORTENA_BROKEN_SCALES OR PORTENA_LARGE_SCALES)
     add_wine_session(wine_noscale "${CMAKE_BINARY_DIR}/wine-noscale")
 endif()
 

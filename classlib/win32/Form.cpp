@@ -95,6 +95,9 @@ bool TCustomForm::ReadProperty(const TLayoutProperty& property, const TLayoutCon
 
 void TCustomForm::Loaded()
 {
+    FDesignedClientWidth = FLayoutClientWidth;
+    FDesignedClientHeight = FLayoutClientHeight;
+    FDesignedPixelsPerInch = FPixelsPerInch;
     // A form with a density is laid out for the scale of the monitor that it
     // will show on; one without is in the display's pixels and asks nothing.
     int pixelsPerInch = 0;
@@ -118,9 +121,9 @@ void TCustomForm::ScaleTo(int pixelsPerInch)
     FFont.SetHeight(MulDiv(FFont.Height(), pixelsPerInch, from));
     ApplyFont(false);
     if (FLayoutClientWidth >= 0)
-        FLayoutClientWidth = MulDiv(FLayoutClientWidth, pixelsPerInch, from);
+        FLayoutClientWidth = MulDiv(FDesignedClientWidth, pixelsPerInch, FDesignedPixelsPerInch);
     if (FLayoutClientHeight >= 0)
-        FLayoutClientHeight = MulDiv(FLayoutClientHeight, pixelsPerInch, from);
+        FLayoutClientHeight = MulDiv(FDesignedClientHeight, pixelsPerInch, FDesignedPixelsPerInch);
     ScaleControls(pixelsPerInch, from);
     FPixelsPerInch = pixelsPerInch;
     if (HandleAllocated())
@@ -129,20 +132,59 @@ void TCustomForm::ScaleTo(int pixelsPerInch)
 
 void TCustomForm::SizeToClient(int pixelsPerInch)
 {
-    if (FLayoutClientWidth < 0 && FLayoutClientHeight < 0)
-        return;
-    TCreateParams params;
-    TCustomForm::CreateParams(params);
-    const RECT rect = WindowRectForClient(
-        {0, 0, FLayoutClientWidth >= 0 ? FLayoutClientWidth : 0, FLayoutClientHeight >= 0 ? FLayoutClientHeight : 0},
-        params.Style, params.ExStyle, pixelsPerInch);
-    if (FLayoutClientWidth >= 0)
-        FWidth = rect.right - rect.left;
-    if (FLayoutClientHeight >= 0)
-        FHeight = rect.bottom - rect.top;
+    if (FLayoutClientWidth >= 0 || FLayoutClientHeight >= 0) {
+        TCreateParams params;
+        TCustomForm::CreateParams(params);
+        const RECT rect = WindowRectForClient({0, 0, FLayoutClientWidth >= 0 ? FLayoutClientWidth : 0,
+                                               FLayoutClientHeight >= 0 ? FLayoutClientHeight : 0},
+                                              params.Style, params.ExStyle, pixelsPerInch);
+        if (FLayoutClientWidth >= 0)
+            FWidth = rect.right - rect.left;
+        if (FLayoutClientHeight >= 0)
+            FHeight = rect.bottom - rect.top;
+    }
+    FLayoutSize = {FWidth, FHeight};
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height)
+{
+    // Only a new size: a move keeps the size asked for before, which the window may show cut.
+    if (width != FWidth || height != FHeight)
+        FLayoutSize = {width, height};
+    TWinControl::SetBounds(left, top, width, height);
 }
 
 namespace {
+RECT WorkAreaOf(HMONITOR monitor)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info))
+        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return info.rcWork;
+}
+
+long long WidthOf(const RECT& rect)
+{
+    return (long long)rect.right - rect.left;
+}
+
+long long HeightOf(const RECT& rect)
+{
+    return (long long)rect.bottom - rect.top;
+}
+
+// The place cut to the area (a work area, never empty) and moved the least
+// that puts it wholly inside.
+RECT FittedInto(const RECT& place, const RECT& area)
+{
+    const auto width = static_cast<LONG>(std::clamp(WidthOf(place), 0LL, WidthOf(area)));
+    const auto height = static_cast<LONG>(std::clamp(HeightOf(place), 0LL, HeightOf(area)));
+    const LONG left = std::clamp<LONG>(place.left, area.left, area.right - width);
+    const LONG top = std::clamp<LONG>(place.top, area.top, area.bottom - height);
+    return {left, top, left + width, top + height};
+}
+
 // The place that Windows suggests with a change of scale, when it can be
 // Windows' own: the system sends the message in the window's own thread
 // (from a drag's move loop, or as the thread takes its messages after the
@@ -174,7 +216,8 @@ std::optional<RECT> SuggestedPlace(LPARAM lParam, int width, int height)
 // Windows suggests, which keep it under the mouse while it is dragged. A
 // form without one is in the display's pixels and has nothing to change. A
 // scale that is no scale changes nothing; without a suggestion that can be
-// trusted the form grows or shrinks about its centre.
+// trusted the form grows or shrinks about its centre. Either way it stays
+// on its monitor's work area.
 void TCustomForm::DpiChanged(TMessage& message)
 {
     message.Result = 0;
@@ -184,17 +227,38 @@ void TCustomForm::DpiChanged(TMessage& message)
         return;
     RECT before{};
     GetWindowRect(Handle(), &before);
-    FWidth = MulDiv(before.right - before.left, pixelsPerInch, FPixelsPerInch);
-    FHeight = MulDiv(before.bottom - before.top, pixelsPerInch, FPixelsPerInch);
+    // The size is the layout's at the new scale, never the window's scaled:
+    // a monitor too small for one scale cut the window, and the next scale
+    // would keep the cut.
+    FWidth = MulDiv(FLayoutSize.cx, pixelsPerInch, FPixelsPerInch);
+    FHeight = MulDiv(FLayoutSize.cy, pixelsPerInch, FPixelsPerInch);
     ScaleTo(pixelsPerInch);
     SizeToClient(pixelsPerInch); // exactly, where the layout gives the client's size
+    const SIZE size = FLayoutSize;
     const int centreX = before.left + (before.right - before.left) / 2;
     const int centreY = before.top + (before.bottom - before.top) / 2;
-    const int left = centreX - FWidth / 2, top = centreY - FHeight / 2;
-    const RECT place =
-        SuggestedPlace(message.LParam, FWidth, FHeight).value_or(RECT{left, top, left + FWidth, top + FHeight});
-    SetWindowPos(Handle(), nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int left = centreX - size.cx / 2, top = centreY - size.cy / 2;
+    PlaceOnWorkArea(
+        SuggestedPlace(message.LParam, size.cx, size.cy).value_or(RECT{left, top, left + size.cx, top + size.cy}));
+}
+
+void TCustomForm::PlaceOnWorkArea(RECT place)
+{
+    const RECT work = WorkAreaOf(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST));
+    const RECT asked = FittedInto(place, work);
+    TWinControl::SetBounds(asked.left, asked.top, asked.right - asked.left, asked.bottom - asked.top);
+    // The system keeps a window within limits of its own and may give it
+    // another size than asked: the place is then that size's, about the
+    // same centre.
+    RECT given{};
+    GetWindowRect(Handle(), &given);
+    if (WidthOf(given) == WidthOf(asked) && HeightOf(given) == HeightOf(asked))
+        return;
+    const LONG width = given.right - given.left, height = given.bottom - given.top;
+    const LONG left = asked.left + (asked.right - asked.left - width) / 2;
+    const LONG top = asked.top + (asked.bottom - asked.top - height) / 2;
+    const RECT again = FittedInto({left, top, left + width, top + height}, work);
+    TWinControl::SetBounds(again.left, again.top, again.right - again.left, again.bottom - again.top);
 }
 
 int TCustomForm::ClientWidth()
@@ -266,9 +330,15 @@ void TCustomForm::CreateParams(TCreateParams& Params)
 void TCustomForm::Show()
 {
     HWND window = Handle();
-    if (FPosition == poScreenCenter && !FShowing)
-        SetBounds((GetSystemMetrics(SM_CXSCREEN) - FWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - FHeight) / 2, FWidth,
-                  FHeight);
+    if (FPosition == poScreenCenter && !FShowing) {
+        // The monitor whose scale the form was laid out for (Loaded), by the
+        // size the layout asks for, which that monitor may cut.
+        const POINT centre{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+        const RECT work = WorkAreaOf(MonitorFromPoint(centre, MONITOR_DEFAULTTOPRIMARY));
+        const LONG left = work.left + (work.right - work.left - FLayoutSize.cx) / 2;
+        const LONG top = work.top + (work.bottom - work.top - FLayoutSize.cy) / 2;
+        PlaceOnWorkArea({left, top, left + FLayoutSize.cx, top + FLayoutSize.cy});
+    }
     FVisible = true;
     if (!FShowing) {
         FShowing = true;

@@ -36,6 +36,9 @@ public:
     TFont* TextFont() override { return &FFont; }
     int ClientWidth();
     int ClientHeight();
+    // A size asked for here is the form's own, which a monitor too small for
+    // it may cut (Show and a change of scale do).
+    void SetBounds(int left, int top, int width, int height) override;
     // The scale that the layout's numbers are in now: the display's once the
     // form was scaled to it. 0 for a layout that gives no density: its
     // numbers are the display's pixels, whatever the scale.
@@ -94,6 +97,9 @@ private:
     // The window's size around the layout's client size, at a scale (0: the system's).
     void SizeToClient(int pixelsPerInch);
     void DpiChanged(TMessage& message);
+    // Puts the window at place, or as near as the work area of the monitor
+    // that place is on lets it: cut to that area and wholly inside it.
+    void PlaceOnWorkArea(RECT place);
     [[noreturn]] void ThrowMissingChild(std::string_view name) const;
     // Runs one of the form's notify events behind the event guard.
     void CallHandler(const TNotifyEvent& handler);
@@ -119,7 +125,15 @@ private:
     TFont FFont;
     int FLayoutClientWidth = -1;
     int FLayoutClientHeight = -1;
+    // The layout's client size at its own density, which every scale's is
+    // taken from, so that no round of scales drifts from it.
+    int FDesignedClientWidth = -1;
+    int FDesignedClientHeight = -1;
+    int FDesignedPixelsPerInch = 0;
     int FPixelsPerInch = 0;
+    // The window's size that the layout gives at the form's scale, or that
+    // code asked for; the window itself may be smaller, cut to its monitor.
+    SIZE FLayoutSize{};
     bool FShowing = false;
     HWND FFocusedControl = nullptr; // the focus while the form was last active
 };

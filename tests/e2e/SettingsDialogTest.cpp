@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -234,6 +235,47 @@ TEST_F(SettingsMode, ASettingThatIsNoScaleLaysTheDialogOutAsAt96)
         << "the dialog is not wholly on the screen";
     Press(VK_RETURN);
     EXPECT_EQ(saver.WaitForExit(), 0u);
+    EXPECT_EQ(Stored(), 4);
+}
+
+// At every scale setting, those too large for the screen too, the dialog
+// opens wholly on the work area of its monitor, as large as its layout at
+// that scale where the area has room, and works.
+TEST_F(SettingsMode, TheDialogOpensWhollyOnTheWorkAreaAtTheSizeOfItsScale)
+{
+    int setting = 0;
+    {
+        const TWindowDC screen(nullptr);
+        setting = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+    }
+    const int pixelsPerInch = setting >= 48 && setting <= 960 ? setting : 96;
+    const TLayoutObject design = DesignedDialog();
+    TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
+    const TWindowInfo dialog = StartDialog(saver);
+    ASSERT_TRUE(dialog.Handle) << "at a setting of " << setting;
+    using TAdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<TAdjustForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    ASSERT_NE(adjust, nullptr);
+    RECT full{0, 0, Scaled(LayoutInteger(design, "ClientWidth"), pixelsPerInch),
+              Scaled(LayoutInteger(design, "ClientHeight"), pixelsPerInch)};
+    ASSERT_TRUE(adjust(&full, dialog.Style, FALSE, dialog.ExStyle, static_cast<UINT>(pixelsPerInch)));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(dialog.Handle, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT &work = monitor.rcWork, &outer = dialog.WindowRect;
+    const auto describe = [](const RECT& r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    };
+    SCOPED_TRACE("at a setting of " + std::to_string(setting) + ", the dialog at " + describe(outer));
+    EXPECT_TRUE(outer.left >= work.left && outer.top >= work.top && outer.right <= work.right &&
+                outer.bottom <= work.bottom)
+        << "not wholly on the work area " << describe(work);
+    EXPECT_EQ(outer.right - outer.left, std::min(full.right - full.left, work.right - work.left));
+    EXPECT_EQ(outer.bottom - outer.top, std::min(full.bottom - full.top, work.bottom - work.top));
+    Press(VK_RETURN);
+    EXPECT_EQ(saver.WaitForExit(60s), 0u) << "the dialog did not end within 60 s of Enter";
     EXPECT_EQ(Stored(), 4);
 }
 

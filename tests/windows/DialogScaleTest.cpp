@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -287,5 +289,125 @@ INSTANTIATE_TEST_SUITE_P(
                     THostileScaleCase{"UnequalWords", false, MAKEWPARAM(96, 144), TRectangle::Suggested},
                     THostileScaleCase{"AScaleOfNoMonitor", false, MAKEWPARAM(4000, 4000), TRectangle::Suggested}),
     [](const testing::TestParamInfo<THostileScaleCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// The work area of the monitor that the window lies on.
+RECT WorkAreaOf(HWND window)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+    return info.rcWork;
+}
+
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string Describe(const RECT& rect)
+{
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom);
+}
+
+// Runs the message loop until done holds, for a minute at most.
+bool PumpUntilWithinAMinute(const std::function<bool()>& done)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > 60000)
+            return false;
+        Application->ProcessMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// Round trips through scales far larger than the monitor, as the system's
+// messages (in the dialog's own thread, with a suggested rectangle) and as
+// another program's posted ones: after each change the dialog lies wholly on
+// the work area of its monitor, as large as its layout at that scale where
+// the area has room, and back at the session's scale it is that scale's
+// dialog again, whatever the large scales cut off.
+enum class TSuggestion { None, AtTheWindowsTopLeft, EndingAtTheWindowsBottomRight };
+struct TRoundTripCase {
+    const char* Name;
+    bool Posted;
+    TSuggestion Suggestion;
+    int Large[2]; // each followed by the session's scale
+};
+
+void PrintTo(const TRoundTripCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class DialogRoundTrip : public DialogScale, public testing::WithParamInterface<TRoundTripCase> {
+protected:
+    // The window's size that the layout gives at a scale, before any monitor cuts it.
+    SIZE FullSize(int pixelsPerInch) const
+    {
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(Form2->Handle(), GWL_STYLE));
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(Form2->Handle(), GWL_EXSTYLE));
+        const RECT rect = WindowRectForClient(
+            {0, 0, Scaled(Design.Client.cx, pixelsPerInch), Scaled(Design.Client.cy, pixelsPerInch)}, style, exStyle,
+            pixelsPerInch);
+        return {rect.right - rect.left, rect.bottom - rect.top};
+    }
+    void ChangeScale(int pixelsPerInch, TSuggestion suggestion, bool posted)
+    {
+        RECT window{};
+        GetWindowRect(Form2->Handle(), &window);
+        const SIZE size = FullSize(pixelsPerInch);
+        RECT suggested{window.left, window.top, window.left + size.cx, window.top + size.cy};
+        if (suggestion == TSuggestion::EndingAtTheWindowsBottomRight)
+            OffsetRect(&suggested, window.right - suggested.right, window.bottom - suggested.bottom);
+        const WPARAM wParam = MAKEWPARAM(pixelsPerInch, pixelsPerInch);
+        const LPARAM lParam = suggestion == TSuggestion::None ? 0 : reinterpret_cast<LPARAM>(&suggested);
+        if (posted)
+            PostMessageW(Form2->Handle(), DpiChangedMessage, wParam, lParam);
+        else
+            SendMessageW(Form2->Handle(), DpiChangedMessage, wParam, lParam);
+        EXPECT_TRUE(PumpUntilWithinAMinute([&] { return Form2->PixelsPerInch() == pixelsPerInch; }))
+            << "the dialog did not take " << pixelsPerInch << " pixels per inch within 60 s";
+    }
+};
+
+TEST_P(DialogRoundTrip, KeepsTheDialogWhollyOnTheWorkAreaAtTheSizeOfEachScale)
+{
+    const TRoundTripCase& c = GetParam();
+    const int start = SessionPixelsPerInch();
+    Open();
+    for (const int large : c.Large)
+        for (const int pixelsPerInch : {large, start}) {
+            SCOPED_TRACE("at " + std::to_string(pixelsPerInch) + " dpi, after " + std::to_string(large));
+            ChangeScale(pixelsPerInch, c.Suggestion, c.Posted);
+            RECT placed{};
+            GetWindowRect(Form2->Handle(), &placed);
+            const RECT work = WorkAreaOf(Form2->Handle());
+            EXPECT_TRUE(Inside(placed, work))
+                << "the dialog lies at " << Describe(placed) << ", not wholly on the work area " << Describe(work);
+            const SIZE full = FullSize(pixelsPerInch);
+            EXPECT_EQ(placed.right - placed.left, std::min(full.cx, work.right - work.left)) << Describe(placed);
+            EXPECT_EQ(placed.bottom - placed.top, std::min(full.cy, work.bottom - work.top)) << Describe(placed);
+        }
+    ExpectClientFor(start, Design);
+    ExpectLaidOutFor(start, Design);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogRoundTrip,
+    testing::Values(TRoundTripCase{"Posted", true, TSuggestion::None, {480, 576}},
+                    TRoundTripCase{"SentAtTheWindowsTopLeft", false, TSuggestion::AtTheWindowsTopLeft, {480, 960}},
+                    TRoundTripCase{"SentEndingAtTheWindowsBottomRight",
+                                   false,
+                                   TSuggestion::EndingAtTheWindowsBottomRight,
+                                   {480, 960}}),
+    [](const testing::TestParamInfo<TRoundTripCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
