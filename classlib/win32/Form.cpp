@@ -541,15 +541,21 @@ void TCustomForm::WndProc(TMessage& Message)
         DpiChanged(Message);
         return;
     case WM_GETMINMAXINFO:
-        // The system's smallest window follows its own metrics, which a
-        // scale setting that is none makes enormous (Wine takes LogPixels as
-        // it stands): a form with a density is no larger than its layout.
+        // The system's limits on a window's size follow its own metrics,
+        // which a scale setting that is none throws out (Wine takes LogPixels
+        // as it stands): at 100000 the smallest window is enormous, and at
+        // 0x80000000 the sums of its frame overflow and the largest is below
+        // zero, which made the dialog a window of 0 x 0. A form with a
+        // density takes the size it asks for (FWidth and FHeight hold it
+        // while the system asks), and at least keeps the one it has.
         TWinControl::WndProc(Message);
         if (auto* limits =
                 static_cast<MINMAXINFO*>(const_cast<void*>(ReadableMessageData(Message.LParam, sizeof(MINMAXINFO))));
             limits && FPixelsPerInch) {
-            limits->ptMinTrackSize.x = std::min<LONG>(limits->ptMinTrackSize.x, FWidth);
-            limits->ptMinTrackSize.y = std::min<LONG>(limits->ptMinTrackSize.y, FHeight);
+            limits->ptMinTrackSize.x = std::clamp<LONG>(limits->ptMinTrackSize.x, 0, std::max(FWidth, 0));
+            limits->ptMinTrackSize.y = std::clamp<LONG>(limits->ptMinTrackSize.y, 0, std::max(FHeight, 0));
+            limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, FWidth);
+            limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, FHeight);
         }
         return;
     case WM_DESTROY:

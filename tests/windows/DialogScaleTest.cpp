@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -409,5 +410,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    TSuggestion::EndingAtTheWindowsBottomRight,
                                    {480, 960}}),
     [](const testing::TestParamInfo<TRoundTripCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// The bounds of a scale, for what the system gives as it stands: an int from
+// GetDeviceCaps, a UINT from GetDpiForWindow, whatever the user's setting.
+TEST(DisplayScaleBounds, OnlyTheScalesThatWindowsOffersAreScales)
+{
+    for (const long long value : {48LL, 96LL, 480LL, 960LL})
+        EXPECT_TRUE(IsPixelsPerInch(value)) << value;
+    for (const long long value : {static_cast<long long>(INT_MIN), static_cast<long long>(0x80000000u), -1LL, 0LL, 47LL,
+                                  961LL, 100000LL, static_cast<long long>(UINT_MAX)})
+        EXPECT_FALSE(IsPixelsPerInch(value)) << value;
+}
 
 } // namespace
