@@ -114,8 +114,28 @@ void TForm1::CoverEveryMonitor()
     }
 }
 
+// Covering the monitors builds a whole frame, which takes a while at the
+// size of several: a flood of changes, each covered at once, held back the
+// key that ends the run for as long as they took. So the first change since
+// they were last covered asks for the paint that covers them, and the rest
+// add nothing: the system moves the cursor, if at all, as the monitors
+// change, and the paint follows a real change within milliseconds (asking
+// for the cursor costs Wine a trip to the X server each time).
 void TForm1::DisplayChanged()
 {
+    if (FMonitorsChanged)
+        return;
+    FMonitorsChanged = true;
+    Invalidate();
+    // The cursor may have moved with the monitors; only a move from here on ends the run.
+    GetCursorPos(&FCursorPos);
+}
+
+void TForm1::CoverChangedMonitors()
+{
+    if (!FMonitorsChanged)
+        return;
+    FMonitorsChanged = false;
     CoverEveryMonitor();
     if (HandleAllocated() && WindowState() == wsMaximized)
         ShowWindow(Handle(), SW_SHOWMAXIMIZED);
@@ -124,8 +144,6 @@ void TForm1::DisplayChanged()
     FBuffer.reset();
     StartFrame();
     Invalidate();
-    // The cursor may have moved with the monitors; only a move from here on ends the run.
-    GetCursorPos(&FCursorPos);
 }
 
 void TForm1::DisplayStateChanged(TDisplayState state)
@@ -148,6 +166,9 @@ void TForm1::WndProc(TMessage& Message)
 {
     if (Message.Msg == WM_DISPLAYCHANGE && SaverMode == smSaver)
         DisplayChanged();
+    // A paint comes only once no message waits, so all the changes before it are in.
+    if (Message.Msg == WM_PAINT)
+        CoverChangedMonitors();
     TDisplayState state;
     if (Message.Msg == WM_POWERBROADCAST && SaverMode == smSaver &&
         ReadDisplayState(Message.WParam, Message.LParam, state))
@@ -177,6 +198,7 @@ void TForm1::AppMessage(MSG& Msg, bool& Handled)
 // and moved on, and only what changed shown at once.
 void TForm1::Timer1Timer(TObject*)
 {
+    CoverChangedMonitors(); // where no paint came first
     FPaintedSinceTick = false;
     Image1->RepaintParts(FScene->Tick(FBuffer->MutableView()));
     Update();

@@ -59,8 +59,10 @@ private:
     void CoverEveryMonitor();
     // A frame of the window's size, shown by Image1, made the scene's first.
     void StartFrame();
-    // The monitors changed during a full-screen run: cover them anew.
+    // The monitors changed during a full-screen run: they are covered anew
+    // before the next paint or tick, once however many changes came.
     void DisplayChanged();
+    void CoverChangedMonitors();
     // Nobody sees a display that is off: no tick runs until it is back.
     void DisplayStateChanged(TDisplayState state);
     bool PasswordVerifiesClose();
@@ -74,6 +76,7 @@ private:
     std::optional<TDropScene> FScene;        // the picture placed on the monitors, the drops and their tick
     TPowerNotifyHandle FDisplayNotification; // a full-screen run's, for the display's state
     bool FPaintedSinceTick = false;          // the display came back and the whole frame was painted
+    bool FMonitorsChanged = false;           // since they were last covered
 };
 
 extern TForm1* Form1;

@@ -3,6 +3,9 @@
 // where the system asks for it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+
 #include "Harness.h"
 #include "Input.h"
 #include "Screen.h"
@@ -150,6 +153,26 @@ TEST(FullScreenRun, ScaleMessagesFromAnotherProgramChangeNothing)
     EXPECT_GT(Differences(first, Screen()), 0u) << "the drops stopped";
     Press(VK_SHIFT);
     EXPECT_EQ(run.Process().WaitForExit(), 0u);
+}
+
+// A flood of display changes posted by another program, then a key: the
+// run covers the monitors once for all of them, so the key behind them ends
+// it at once. (How long it took is printed; the test fails only past the
+// give-up.)
+TEST(FullScreenRun, AKeyBehindAThousandDisplayChangesEndsTheRun)
+{
+    constexpr int Changes = 1000;
+    TFullScreenRun run;
+    const LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    for (int i = 0; i < Changes; ++i)
+        ASSERT_TRUE(PostMessageW(run.Window, WM_DISPLAYCHANGE, 32, size));
+    Press('A');
+    const auto key = std::chrono::steady_clock::now();
+    const auto code = run.Process().WaitForExit(60s);
+    ASSERT_TRUE(code) << "the run did not end within 60 s of the key";
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - key;
+    std::printf("%d display changes, then a key: the run ended %.3f s after the key\n", Changes, took.count());
+    EXPECT_EQ(*code, 0u);
 }
 
 TEST(FullScreenRun, AMouseEventAtTheRecordedPositionDoesNotEndIt)

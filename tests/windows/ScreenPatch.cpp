@@ -5,6 +5,7 @@
 namespace {
 
 std::vector<TPixelRect> monitors;
+int enumerations = 0;
 void* originalGetSystemMetrics = nullptr;
 
 int WINAPI PatchedGetSystemMetrics(int index)
@@ -32,6 +33,7 @@ int WINAPI PatchedGetSystemMetrics(int index)
 
 BOOL WINAPI PatchedEnumDisplayMonitors(HDC, LPCRECT, MONITORENUMPROC visit, LPARAM data)
 {
+    ++enumerations;
     for (size_t i = 0; i < monitors.size(); ++i) {
         RECT rect{monitors[i].Left, monitors[i].Top, monitors[i].Right, monitors[i].Bottom};
         if (!visit(reinterpret_cast<HMONITOR>(i + 1), nullptr, &rect, data))
@@ -45,6 +47,7 @@ BOOL WINAPI PatchedEnumDisplayMonitors(HDC, LPCRECT, MONITORENUMPROC visit, LPAR
 TScreenPatch::TScreenPatch(std::vector<TPixelRect> layout)
 {
     monitors = std::move(layout);
+    enumerations = 0;
     FMetrics = std::make_unique<TImportPatch>("user32.dll", "GetSystemMetrics",
                                               reinterpret_cast<void*>(&PatchedGetSystemMetrics));
     originalGetSystemMetrics = FMetrics->Original();
@@ -62,4 +65,9 @@ TScreenPatch::~TScreenPatch()
 void TScreenPatch::SetMonitors(std::vector<TPixelRect> layout)
 {
     monitors = std::move(layout);
+}
+
+int TScreenPatch::Enumerations() const
+{
+    return enumerations;
 }

@@ -19,6 +19,9 @@ public:
 
     // Another layout, as after a monitor was plugged in or out.
     void SetMonitors(std::vector<TPixelRect> monitors);
+    // How often the monitors were listed since the patch began: once each
+    // time the saver covers them anew.
+    int Enumerations() const;
 
 private:
     std::unique_ptr<TImportPatch> FMetrics;
