@@ -20,11 +20,12 @@
 #              time). Signed (SHA-256 Authenticode: both modules, the uninstaller, the setup program) when
 #              PORTENA_SIGN_CERT and PORTENA_SIGN_KEY (PEM files) or PORTENA_SIGN_PKCS12 name a
 #              certificate; PORTENA_SIGN_PASSWORD_FILE, the file holding the key's or PKCS#12 file's
-#              password; PORTENA_TIMESTAMP_URL, an RFC 3161 time-stamp server (tools/sign-file). Without
+#              password; PORTENA_TIMESTAMP_URL, an RFC 3161 time-stamp server, each request given
+#              PORTENA_TIMESTAMP_TIMEOUT seconds (default 60) (tools/sign-file). Without
 #              a certificate, unsigned, and it says so
 # make release-test - the last part of make test alone: a second build of what make dist and make deb
 #              ship, in build/rebuild, must be the same byte for byte; a throwaway certificate signs make
-#              dist's files (tests/release)
+#              dist's files, and make dist refuses what it must (tests/release)
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's,
 #              and the web page's CPU time in headless chromium beside a minimal page's
@@ -171,6 +172,7 @@ test: format-check tree-native tree-win32 tree-win64 tree-web
 release-test: dist-parts tree-win64
 	JOBS=$(JOBS) tests/release/reproducible-test
 	tests/release/signed-release-test
+	tests/release/make-dist-test
 
 run: build
 	tools/run-saver

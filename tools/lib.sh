@@ -145,8 +145,10 @@ start_xvfb() {
     number_file=$(mktemp)
     "${session[@]}" Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$number_file" >/dev/null 2>&1 </dev/null &
     xvfb_pid=$!
-    # The number is written once the server takes connections.
-    for _ in $(seq 200); do
+    # The number is written once the server takes connections; given up after
+    # a minute, which only a stall takes, however busy the machine.
+    local end=$((SECONDS + 60))
+    while [ $SECONDS -lt $end ]; do
         number=$(tr -dc 0-9 <"$number_file")
         [ -n "$number" ] && break
         kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -154,7 +156,7 @@ start_xvfb() {
     done
     rm -f "$number_file"
     if [ -z "$number" ]; then
-        echo "start_xvfb: Xvfb $* did not start" >&2
+        echo "start_xvfb: Xvfb $* did not start (it ended, or gave no display number within 60 s)" >&2
         stop_xvfb
         return 1
     fi

@@ -8,6 +8,17 @@
 
 namespace {
 
+// Waits for the full-screen run's window to be in front, where a key reaches it.
+testing::AssertionResult InFront(TSaverProcess& saver)
+{
+    const auto window = saver.WaitForWindow(L"TForm1");
+    if (!window)
+        return testing::AssertionFailure() << "no saver window " << AfterGiveUp();
+    if (!WaitUntil([&] { return GetForegroundWindow() == window->Handle; }))
+        return testing::AssertionFailure() << "the saver window was not in front " << AfterGiveUp();
+    return testing::AssertionSuccess();
+}
+
 const wchar_t SettingsKey[] = L"" PORTENA_SETTINGS_KEY;
 const wchar_t DesktopKey[] = L".Default\\Control Panel\\Desktop";
 
@@ -41,13 +52,12 @@ TEST_P(BadSweat, ShowsItsErrorOrRunsWithTheDefaultAndEndsWithZero)
     TSaverProcess saver(Saver(), Quoted(Saver()) + " /s");
     if (c.Box) {
         const auto box = WaitForMessageBox(saver.Id());
-        ASSERT_TRUE(box) << c.Value.Name;
+        ASSERT_TRUE(box) << c.Value.Name << ": no error box " << AfterGiveUp();
         EXPECT_EQ(box->Caption, L"ポルテナセーバV1.1");
         EXPECT_EQ(box->Text, c.Box) << c.Value.Name;
         PressButton(*box, IDOK);
     } else {
-        ASSERT_TRUE(saver.WaitForWindow(L"TForm1")) << c.Value.Name;
-        PumpMessagesFor(300ms);
+        ASSERT_TRUE(InFront(saver)) << c.Value.Name;
         Press(VK_SPACE);
     }
     EXPECT_EQ(saver.WaitForExit(), 0u) << c.Value.Name;
@@ -79,8 +89,7 @@ TEST_P(BadPasswordFlag, NeverAsksTheVerifierAndEndsAtTheFirstKey)
     TMarkerFile marker;
     SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", L"0");
     TSaverProcess saver(Saver(), Quoted(Saver()) + " /s");
-    ASSERT_TRUE(saver.WaitForWindow(L"TForm1")) << c.Name;
-    PumpMessagesFor(300ms);
+    ASSERT_TRUE(InFront(saver)) << c.Name;
     Press('K');
     EXPECT_EQ(saver.WaitForExit(), 0u) << c.Name;
     EXPECT_TRUE(marker.Lines().empty()) << c.Name;

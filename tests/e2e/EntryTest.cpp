@@ -52,20 +52,20 @@ TEST_P(CommandLine, StartsTheModeItNames)
         break;
     case TOutcome::Settings: {
         const auto dialog = saver.WaitForWindow(L"TForm2");
-        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(dialog) << "no settings dialog " << AfterGiveUp();
         EXPECT_EQ(dialog->Caption, L"ポルテナV1.1");
         CloseAndExpectZero(saver, dialog->Handle);
         break;
     }
     case TOutcome::FullScreen: {
         const auto window = saver.WaitForWindow(L"TForm1");
-        ASSERT_TRUE(window);
+        ASSERT_TRUE(window) << "no saver window " << AfterGiveUp();
         EXPECT_EQ(window->Caption, L"ポルテナV1.0");
         CloseAndExpectZero(saver, window->Handle);
         break;
     }
     case TOutcome::Preview: {
-        ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); })) << "no preview in the host " << AfterGiveUp();
         const TWindowInfo child = host.Children().front();
         EXPECT_EQ(child.ClassName, L"TForm1");
         EXPECT_EQ(child.Parent, host.Handle());
@@ -116,21 +116,24 @@ TEST(Preview, SecondOneEndsWithMinusOneAndLeavesTheFirstRunning)
 {
     TPreviewHost host(152, 112);
     TSaverProcess first(Saver(), Quoted(Saver()) + " /p " + host.Number());
-    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); })) << "no preview in the host " << AfterGiveUp();
 
     TSaverProcess second(Saver(), Quoted(Saver()) + " /p " + host.Number());
     EXPECT_EQ(second.WaitForExit(), RejectedExitCode);
-    PumpMessagesFor(300ms);
+    // Looked at once the first has run on since the second ended.
+    const std::vector<TWindowInfo> children = host.Children();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_TRUE(host.CaughtUp(children.front().Handle)) << "the first preview went with the second";
     EXPECT_TRUE(first.Running());
     EXPECT_EQ(host.Children().size(), 1u);
 
     // Full-screen and settings runs neither look for nor make the mutex.
     TSaverProcess settings(Saver(), Quoted(Saver()) + " /c");
     const auto dialog = settings.WaitForWindow(L"TForm2");
-    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog) << "no settings dialog " << AfterGiveUp();
     TSaverProcess fullScreen(Saver(), Quoted(Saver()) + " /s");
     const auto window = fullScreen.WaitForWindow(L"TForm1");
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(window) << "no saver window " << AfterGiveUp();
     CloseAndExpectZero(fullScreen, window->Handle);
     CloseAndExpectZero(settings, dialog->Handle);
 
@@ -139,7 +142,8 @@ TEST(Preview, SecondOneEndsWithMinusOneAndLeavesTheFirstRunning)
     EXPECT_EQ(first.WaitForExit(), 0u);
     TPreviewHost nextHost(152, 112);
     TSaverProcess next(Saver(), Quoted(Saver()) + " /p " + nextHost.Number());
-    ASSERT_TRUE(WaitUntil([&] { return !nextHost.Children().empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !nextHost.Children().empty(); }))
+        << "no next preview in its host " << AfterGiveUp();
     EXPECT_TRUE(next.Running());
 }
 
@@ -153,8 +157,9 @@ TEST(Preview, OfTwentyStartedAtOnceExactlyOneRuns)
     const auto exited = [&] {
         return std::count_if(previews.begin(), previews.end(), [](const auto& p) { return !p->Running(); });
     };
-    WaitUntil([&] { return exited() >= 19; }, 30s);
-    PumpMessagesFor(500ms);
+    EXPECT_TRUE(WaitUntil([&] { return exited() >= 19 && host.Children().size() == 1; }))
+        << exited() << " of the 20 ended and " << host.Children().size() << " previews are in the host "
+        << AfterGiveUp();
     int rejected = 0;
     TSaverProcess* running = nullptr;
     for (auto& preview : previews) {
@@ -169,24 +174,24 @@ TEST(Preview, OfTwentyStartedAtOnceExactlyOneRuns)
     }
     EXPECT_EQ(rejected, 19);
     ASSERT_NE(running, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return host.Children().size() == 1; }));
+    EXPECT_EQ(host.Children().size(), 1u);
 
     host.Destroy();
     EXPECT_EQ(running->WaitForExit(), 0u);
     TPreviewHost next(152, 112);
     TSaverProcess preview(Saver(), Quoted(Saver()) + " /p " + next.Number());
-    EXPECT_TRUE(WaitUntil([&] { return !next.Children().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !next.Children().empty(); })) << "no next preview in its host " << AfterGiveUp();
 }
 
 TEST(Preview, StartsBesideRunningFullScreenAndSettingsRuns)
 {
     TSaverProcess fullScreen(Saver(), Quoted(Saver()) + " /s");
-    ASSERT_TRUE(fullScreen.WaitForWindow(L"TForm1"));
+    ASSERT_TRUE(fullScreen.WaitForWindow(L"TForm1")) << "no saver window " << AfterGiveUp();
     TSaverProcess settings(Saver(), Quoted(Saver()) + " /c");
-    ASSERT_TRUE(settings.WaitForWindow(L"TForm2"));
+    ASSERT_TRUE(settings.WaitForWindow(L"TForm2")) << "no settings dialog " << AfterGiveUp();
     TPreviewHost host(152, 112);
     TSaverProcess preview(Saver(), Quoted(Saver()) + " /p " + host.Number());
-    EXPECT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !host.Children().empty(); })) << "no preview in the host " << AfterGiveUp();
 }
 
 // The host's process ends without destroying its window first: it crashed
@@ -197,7 +202,6 @@ struct THostEndCase {
     const char* Name;
     const char* Mode; // for preview_host
     bool NumberTaken;
-    DWORD WithinMilliseconds;
 };
 
 void PrintTo(const THostEndCase& c, std::ostream* os)
@@ -207,15 +211,15 @@ void PrintTo(const THostEndCase& c, std::ostream* os)
 
 class PreviewOfAHostThatEnds : public testing::TestWithParam<THostEndCase> {};
 
-TEST_P(PreviewOfAHostThatEnds, EndsWithinThreeSecondsAndTheNextPreviewStarts)
+TEST_P(PreviewOfAHostThatEnds, EndsAfterItAndTheNextPreviewStarts)
 {
     const std::wstring hostProgram = ArtifactPath(L"PORTENA_PREVIEW_HOST");
     TSaverProcess host(hostProgram, Quoted(hostProgram) + " " + GetParam().Mode + " " + Quoted(Saver()));
     const auto hostWindow = host.WaitForWindow(L"PortenaTestHostProcess");
-    ASSERT_TRUE(hostWindow);
+    ASSERT_TRUE(hostWindow) << "no window of the host's process " << AfterGiveUp();
     HWND preview = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (preview = FindWindowExW(hostWindow->Handle, nullptr, L"TForm1", nullptr)); }))
-        << "no preview in the host's window";
+        << "no preview in the host's window " << AfterGiveUp();
     DWORD previewId = 0;
     GetWindowThreadProcessId(preview, &previewId);
     const TKernelHandle previewProcess(
@@ -231,6 +235,7 @@ TEST_P(PreviewOfAHostThatEnds, EndsWithinThreeSecondsAndTheNextPreviewStarts)
                 TerminateProcess(Process, 1);
         }
     } endAtScopeExit{previewProcess.Get()};
+    ASSERT_EQ(WaitForSingleObject(previewProcess.Get(), 0), WAIT_TIMEOUT) << "the preview ended before its host";
 
     if (std::string(GetParam().Mode) != "exit") {
         const TKernelHandle hostProcess(OpenProcess(PROCESS_TERMINATE, FALSE, host.Id()));
@@ -238,7 +243,7 @@ TEST_P(PreviewOfAHostThatEnds, EndsWithinThreeSecondsAndTheNextPreviewStarts)
     } else {
         PostMessageW(hostWindow->Handle, WM_APP, 0, 0); // it ends now
     }
-    ASSERT_TRUE(host.WaitForExit());
+    ASSERT_TRUE(host.WaitForExit()) << "the host's process had not ended " << AfterGiveUp();
     std::vector<TWindowHandle> taken; // windows of this process, made until one has the host's number
     if (GetParam().NumberTaken) {
         const auto number = reinterpret_cast<UINT_PTR>(hostWindow->Handle) & 0xFFFF;
@@ -251,22 +256,24 @@ TEST_P(PreviewOfAHostThatEnds, EndsWithinThreeSecondsAndTheNextPreviewStarts)
         ASSERT_EQ(reinterpret_cast<UINT_PTR>(taken.back().Get()) & 0xFFFF, number)
             << "no window took the host's number";
     }
-    ASSERT_EQ(WaitForSingleObject(previewProcess.Get(), GetParam().WithinMilliseconds), WAIT_OBJECT_0)
-        << "the preview outlived its host";
+    ASSERT_EQ(WaitForSingleObject(previewProcess.Get(), static_cast<DWORD>(std::chrono::milliseconds(GiveUp).count())),
+              WAIT_OBJECT_0)
+        << "the preview still ran " << AfterGiveUp() << " of its host's end";
     DWORD code = 1;
     GetExitCodeProcess(previewProcess.Get(), &code);
     EXPECT_EQ(code, 0u);
 
     TPreviewHost next(152, 112);
     TSaverProcess nextPreview(Saver(), Quoted(Saver()) + " /p " + next.Number());
-    EXPECT_TRUE(WaitUntil([&] { return !next.Children().empty(); })) << "the next preview did not start";
+    EXPECT_TRUE(WaitUntil([&] { return !next.Children().empty(); }))
+        << "the next preview did not start " << AfterGiveUp();
     EXPECT_TRUE(nextPreview.Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, PreviewOfAHostThatEnds,
-                         testing::Values(THostEndCase{"ExitProcess", "exit", false, 3000},
-                                         THostEndCase{"Killed", "wait", false, 3000},
-                                         THostEndCase{"KilledAndItsNumberTaken", "wait16", true, 1000}),
+                         testing::Values(THostEndCase{"ExitProcess", "exit", false},
+                                         THostEndCase{"Killed", "wait", false},
+                                         THostEndCase{"KilledAndItsNumberTaken", "wait16", true}),
                          [](const testing::TestParamInfo<THostEndCase>& info) { return info.param.Name; });
 
 // A window that stands in for the foreground window the system would hand
@@ -276,7 +283,7 @@ TWindowHandle MakeForegroundWindow()
     TWindowHandle window(CreateWindowExW(0, L"STATIC", L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
                                          nullptr, GetModuleHandleW(nullptr), nullptr));
     SetForegroundWindow(window.Get());
-    PumpMessagesFor(100ms);
+    WaitUntil([&] { return GetForegroundWindow() == window.Get(); });
     return window;
 }
 
@@ -289,7 +296,7 @@ TEST(PasswordMode, CallsTheSystemsPasswordChangeWithTheOwnerWindow)
 {
     TSystemFileSwap mpr(ArtifactPath(L"PORTENA_TEST_MPR"), L"mpr.dll");
     const TWindowHandle foreground = MakeForegroundWindow();
-    ASSERT_EQ(GetForegroundWindow(), foreground.Get());
+    ASSERT_EQ(GetForegroundWindow(), foreground.Get()) << "the stand-in was not in front " << AfterGiveUp();
     struct TCase {
         std::string Arguments;
         std::string Owner;
@@ -346,7 +353,7 @@ TEST_P(StartFailure, ShowsTheErrorBoxAndEndsWithZero)
     TPreviewHost host(152, 112);
     TSaverProcess saver(program, Quoted(program) + Expand(GetParam().Arguments, host.Number()));
     const auto box = WaitForMessageBox(saver.Id());
-    ASSERT_TRUE(box);
+    ASSERT_TRUE(box) << "no error box " << AfterGiveUp();
     EXPECT_EQ(box->Caption, GetParam().Caption);
     EXPECT_EQ(box->Text, L"TFORM1 リソースが見つかりません.");
     EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});

@@ -11,6 +11,7 @@
 #include "Screen.h"
 #include "classlib/win32/Handles.h"
 #include "program/Product.h"
+#include "scene/Drops.h"
 
 namespace {
 
@@ -32,21 +33,61 @@ size_t Differences(const std::vector<TPixel>& a, const std::vector<TPixel>& b)
     return count;
 }
 
-// A full-screen run with the cursor resting at a known place.
+// A drop's picture covers at most this many pixels.
+constexpr size_t DropPixels = 1976;
+
+// The picture stretched to the screen by the nearest pixel: what a run shows
+// where no drop is.
+std::vector<TPixel> StretchedPicture()
+{
+    const TDecodedPicture picture = SaverBackground();
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<TPixel> pixels;
+    pixels.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(picture.Pixels[size_t(NearestSource(y, height, picture.Height)) * size_t(picture.Width) +
+                                            size_t(NearestSource(x, width, picture.Width))]);
+    return pixels;
+}
+
+// A full-screen run with the cursor resting at a known place, started once
+// it is in front, where input reaches it, and its picture is on the screen.
 class TFullScreenRun {
 public:
     explicit TFullScreenRun(const std::wstring& program = Saver(), const std::wstring& currentDirectory = L"")
     {
         SetCursorPos(Rest.x, Rest.y);
-        PumpMessagesFor(100ms);
+        if (!WaitUntil([] {
+                POINT at{};
+                return GetCursorPos(&at) && at.x == Rest.x && at.y == Rest.y;
+            }))
+            throw std::runtime_error("the cursor was not at its place " + AfterGiveUp());
         FProcess = std::make_unique<TSaverProcess>(program, Quoted(program) + " /s", currentDirectory);
         const auto window = FProcess->WaitForWindow(L"TForm1");
         if (!window)
-            throw std::runtime_error("no saver window");
+            throw std::runtime_error("no saver window " + AfterGiveUp());
         Window = window->Handle;
-        PumpMessagesFor(400ms); // a few ticks: the picture covers the window
+        const std::vector<TPixel> picture = StretchedPicture();
+        if (!WaitUntil([&] {
+                return GetForegroundWindow() == Window &&
+                       Differences(Screen(), picture) <= size_t(MaxDrops) * DropPixels;
+            }))
+            throw std::runtime_error("the run was not in front with its picture on the screen " + AfterGiveUp());
     }
     TSaverProcess& Process() { return *FProcess; }
+
+    // The screen once it has changed that many times from `from` on (each
+    // change a tick or more); none if the run ended first, or after the give-up.
+    std::optional<std::vector<TPixel>> AfterChanges(std::vector<TPixel> from, int changes)
+    {
+        return ScreenAfterChanges(*FProcess, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                                  std::move(from), changes);
+    }
+    // Waits until the run has taken every message posted to it so far, and
+    // what taking them posted in turn (ScreenAfterChanges); false if it ended.
+    bool CaughtUp() { return AfterChanges(Screen(), 2).has_value(); }
+
     HWND Window = nullptr;
     static constexpr POINT Rest{300, 200};
 
@@ -58,12 +99,10 @@ TEST(FullScreenRun, DropsMoveEveryTickAndOnlyTheyChange)
 {
     TFullScreenRun run;
     const auto first = Screen();
-    PumpMessagesFor(250ms);
-    const auto second = Screen();
-    const size_t changed = Differences(first, second);
-    EXPECT_GT(changed, 0u) << "the frame did not change";
+    const auto second = run.AfterChanges(first, 1);
+    ASSERT_TRUE(second) << "the frame did not change " << AfterGiveUp();
     // Four drops of at most 1976 pixels each, seen at two places each.
-    EXPECT_LE(changed, 2u * 4u * 1976u);
+    EXPECT_LE(Differences(first, *second), 2u * 4u * DropPixels);
     Press(VK_SHIFT);
     EXPECT_EQ(run.Process().WaitForExit(), 0u);
 }
@@ -71,15 +110,22 @@ TEST(FullScreenRun, DropsMoveEveryTickAndOnlyTheyChange)
 TEST(FullScreenRun, ShowsTheStoredNumberOfDrops)
 {
     // Drops change the screen only where they are: count the pixels that move.
+    // Each change of the screen is a tick or more: after six every drop has
+    // grown to its full size; then the most that two ticks or more change.
     auto changedPixels = [](DWORD count) {
         auto value = TRegistryValue::Dword(HKEY_CURRENT_USER, SettingsKey, L"SWEAT", count);
         TFullScreenRun run;
-        PumpMessagesFor(600ms); // every drop has grown to its full size
         size_t most = 0;
+        if (!run.AfterChanges(Screen(), 6))
+            ADD_FAILURE() << count << " drops: fewer than six changes of the screen " << AfterGiveUp();
         for (int i = 0; i < 3; ++i) {
             const auto a = Screen();
-            PumpMessagesFor(150ms);
-            most = std::max(most, Differences(a, Screen()));
+            const auto b = run.AfterChanges(a, 2);
+            if (!b) {
+                ADD_FAILURE() << count << " drops: fewer than two changes of the screen " << AfterGiveUp();
+                break;
+            }
+            most = std::max(most, Differences(a, *b));
         }
         Press(VK_SPACE);
         EXPECT_EQ(run.Process().WaitForExit(), 0u);
@@ -88,8 +134,8 @@ TEST(FullScreenRun, ShowsTheStoredNumberOfDrops)
     const size_t one = changedPixels(1);
     const size_t many = changedPixels(32);
     EXPECT_GT(one, 0u);
-    EXPECT_LE(one, 2u * 1976u);
-    EXPECT_GT(many, 8u * 1976u) << "32 drops should change far more of the screen than one";
+    EXPECT_LE(one, 2u * DropPixels);
+    EXPECT_GT(many, 8u * DropPixels) << "32 drops should change far more of the screen than one";
 }
 
 TEST(FullScreenRun, CountsBeyondTheTableOrBelowOneAreSafe)
@@ -97,7 +143,14 @@ TEST(FullScreenRun, CountsBeyondTheTableOrBelowOneAreSafe)
     for (DWORD count : {1000u, 0xFFFFFFFFu /* -1 */, 0u, 0x7FFFFFFFu}) {
         auto value = TRegistryValue::Dword(HKEY_CURRENT_USER, SettingsKey, L"SWEAT", count);
         TFullScreenRun run;
-        PumpMessagesFor(300ms);
+        if (int32_t(count) > 0) {
+            EXPECT_TRUE(run.AfterChanges(Screen(), 3)) << count << ": the drops did not move on " << AfterGiveUp();
+        } else {
+            // No drop shows, so the ticks cannot be seen: a while for a few.
+            // Short: a check that it keeps running, and one that crashed
+            // shows in the exit code below.
+            PumpMessagesFor(300ms);
+        }
         EXPECT_TRUE(run.Process().Running()) << count;
         Press(VK_SPACE);
         EXPECT_EQ(run.Process().WaitForExit(), 0u) << count;
@@ -144,13 +197,11 @@ TEST(FullScreenRun, ScaleMessagesFromAnotherProgramChangeNothing)
             SendMessageW(run.Window, ScaleChangedMessage, wParam, lParam);
             PostMessageW(run.Window, ScaleChangedMessage, wParam, lParam);
         }
-    PumpMessagesFor(300ms);
+    // It ticks on, which it does only once it has taken them all.
+    ASSERT_TRUE(run.CaughtUp()) << "the drops stopped, or the run ended " << AfterGiveUp();
     ASSERT_TRUE(run.Process().Running());
     const RECT after = DescribeWindow(run.Window).WindowRect;
     EXPECT_TRUE(EqualRect(&after, &before)) << "the run no longer covers the screen";
-    const auto first = Screen();
-    PumpMessagesFor(250ms);
-    EXPECT_GT(Differences(first, Screen()), 0u) << "the drops stopped";
     Press(VK_SHIFT);
     EXPECT_EQ(run.Process().WaitForExit(), 0u);
 }
@@ -179,7 +230,7 @@ TEST(FullScreenRun, AMouseEventAtTheRecordedPositionDoesNotEndIt)
 {
     TFullScreenRun run;
     PostMessageW(run.Window, WM_MOUSEMOVE, 0, MAKELPARAM(TFullScreenRun::Rest.x, TFullScreenRun::Rest.y));
-    PumpMessagesFor(400ms);
+    EXPECT_TRUE(run.CaughtUp()) << "the drops stopped, or the run ended " << AfterGiveUp();
     EXPECT_TRUE(run.Process().Running());
     PostMessageW(run.Window, WM_MOUSEMOVE, 0, MAKELPARAM(TFullScreenRun::Rest.x + 1, TFullScreenRun::Rest.y));
     EXPECT_EQ(run.Process().WaitForExit(), 0u);
@@ -212,8 +263,8 @@ TEST(Password, ARefusalKeepsTheRunAndTheNextMovementAsksAgain)
     SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", L"01"); // refuse, then grant
     TFullScreenRun run;
     SetCursorPos(TFullScreenRun::Rest.x + 5, TFullScreenRun::Rest.y);
-    ASSERT_TRUE(WaitUntil([&] { return Verifications(marker) == 1; }));
-    PumpMessagesFor(400ms);
+    ASSERT_TRUE(WaitUntil([&] { return Verifications(marker) == 1; })) << "no verification " << AfterGiveUp();
+    EXPECT_TRUE(run.CaughtUp()) << "the drops stopped, or the run ended " << AfterGiveUp();
     EXPECT_TRUE(run.Process().Running()) << "a refused verification ended the run";
     EXPECT_EQ(marker.Lines().back(),
               "VerifyScreenSavePwd " + std::to_string(reinterpret_cast<uintptr_t>(run.Window)) + " 0");

@@ -3,6 +3,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -86,6 +87,17 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
+void PrintTo(const TExitCode& exit, std::ostream* out)
+{
+    if (!exit.Code) {
+        *out << "no exit after " << std::chrono::duration<double>(exit.Waited).count() << " s";
+        return;
+    }
+    *out << "exit code " << *exit.Code;
+    if (*exit.Code > 0xFFFF)
+        *out << " (0x" << std::hex << std::uppercase << *exit.Code << std::dec << std::nouppercase << ")";
+}
+
 TWindowInfo DescribeWindow(HWND window)
 {
     TWindowInfo info;
@@ -125,7 +137,7 @@ TSaverProcess::~TSaverProcess()
 {
     if (Running()) {
         TerminateProcess(FProcess.Process.Get(), 99);
-        WaitForSingleObject(FProcess.Process.Get(), 5000);
+        WaitForSingleObject(FProcess.Process.Get(), static_cast<DWORD>(std::chrono::milliseconds(GiveUp).count()));
     }
 }
 
@@ -134,13 +146,13 @@ bool TSaverProcess::Running() const
     return WaitForSingleObject(FProcess.Process.Get(), 0) == WAIT_TIMEOUT;
 }
 
-std::optional<DWORD> TSaverProcess::WaitForExit(std::chrono::milliseconds timeout)
+TExitCode TSaverProcess::WaitForExit(std::chrono::milliseconds timeout)
 {
     if (!WaitUntil([this] { return !Running(); }, timeout))
-        return std::nullopt;
+        return {std::nullopt, timeout};
     DWORD code = 0;
     GetExitCodeProcess(FProcess.Process.Get(), &code);
-    return code;
+    return {code, timeout};
 }
 
 namespace {
@@ -196,8 +208,13 @@ std::optional<TWindowInfo> TSaverProcess::WaitForWindow(const std::wstring& clas
 }
 
 namespace {
+WPARAM lastWheel = 0; // the last mouse wheel that a preview handed on to its host
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_MOUSEWHEEL) {
+        lastWheel = wParam;
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 } // namespace
@@ -232,6 +249,22 @@ void TPreviewHost::Destroy()
 std::string TPreviewHost::Number() const
 {
     return std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(FWindow.Get())));
+}
+
+bool TPreviewHost::CaughtUp(HWND preview, std::chrono::milliseconds timeout)
+{
+    // A thread takes its posted messages in order, and a child window hands a
+    // mouse wheel that it does not take on to its parent: a wheel posted after
+    // the others comes back here after them (twice: once for the messages,
+    // once for what they posted).
+    static WORD turns = 0;
+    for (int round = 0; round < 2; ++round) {
+        const WPARAM marker = MAKEWPARAM(0, ++turns);
+        if (!PostMessageW(preview, WM_MOUSEWHEEL, marker, 0) ||
+            !WaitUntil([&] { return !IsWindow(preview) || lastWheel == marker; }, timeout) || !IsWindow(preview))
+            return false;
+    }
+    return true;
 }
 
 std::vector<TWindowInfo> TPreviewHost::Children() const
@@ -271,6 +304,14 @@ std::optional<TMessageBoxInfo> WaitForMessageBox(DWORD processId, std::chrono::m
         },
         timeout);
     return box;
+}
+
+bool HasMessageBox(DWORD processId)
+{
+    TWindowSearch search{processId, {}};
+    EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return std::any_of(search.Found.begin(), search.Found.end(),
+                       [](const TWindowInfo& window) { return window.ClassName == L"#32770"; });
 }
 
 void PressButton(const TMessageBoxInfo& box, int buttonId)
@@ -366,7 +407,9 @@ TSystemFileSwap::~TSystemFileSwap()
 {
     // A process that had the file loaded may have ended only just now: the
     // system lets go of the file a moment later.
-    WaitUntil([this] { return DeleteFileW(FTarget.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; }, 10s);
+    if (!WaitUntil([this] { return DeleteFileW(FTarget.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; }))
+        std::fprintf(stderr, "harness: %s was still in use %s; the next tests find it in the system folder\n",
+                     WideToUtf8(FTarget).c_str(), AfterGiveUp().c_str());
     if (GetFileAttributesW(FBackup.c_str()) != INVALID_FILE_ATTRIBUTES)
         MoveFileExW(FBackup.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING);
 }

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "GiveUp.h"
 #include "TestHandles.h"
 
 using namespace std::chrono_literals;
@@ -27,7 +29,7 @@ std::string Quoted(const std::wstring& path);
 // Handles the harness's own messages (its host windows must answer the saver's) while waiting.
 void PumpMessagesFor(std::chrono::milliseconds duration);
 // Polls until the condition holds or the time is up, pumping messages.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = GiveUp);
 
 struct TWindowInfo {
     HWND Handle = nullptr;
@@ -44,6 +46,16 @@ TWindowInfo DescribeWindow(HWND window);
 // Every window below parent, of any process, at any depth.
 std::vector<TWindowInfo> ChildWindows(HWND parent);
 
+// A process's exit code, or none when it still ran at the end of the wait; a
+// failed check prints it as "no exit after 60 s".
+struct TExitCode {
+    std::optional<DWORD> Code;
+    std::chrono::milliseconds Waited{};
+    explicit operator bool() const { return Code.has_value(); }
+    friend bool operator==(const TExitCode& exit, DWORD code) { return exit.Code == code; }
+};
+void PrintTo(const TExitCode& exit, std::ostream* out);
+
 class TSaverProcess {
 public:
     // Starts the program with exactly this command line (the program's own
@@ -57,12 +69,13 @@ public:
     DWORD Id() const { return FProcess.ProcessId; }
     bool Running() const;
     // The exact exit code, once the process has ended within the timeout.
-    std::optional<DWORD> WaitForExit(std::chrono::milliseconds timeout = 10s);
+    TExitCode WaitForExit(std::chrono::milliseconds timeout = GiveUp);
 
     // The process's top-level windows (hidden ones too), newest state.
     std::vector<TWindowInfo> TopLevelWindows() const;
-    // Waits for a visible top-level window of the given class.
-    std::optional<TWindowInfo> WaitForWindow(const std::wstring& className, std::chrono::milliseconds timeout = 10s);
+    // Waits for a visible top-level window of the given class; none if the
+    // process ends first.
+    std::optional<TWindowInfo> WaitForWindow(const std::wstring& className, std::chrono::milliseconds timeout = GiveUp);
 
 private:
     TProcessHandles FProcess;
@@ -82,6 +95,10 @@ public:
     std::string Number() const;
     std::vector<TWindowInfo> Children() const;
     void Destroy();
+    // Waits until the preview in it has taken every message posted to it so
+    // far, and what taking them posted in turn; false if it went first. What
+    // must not follow is looked for after this, not after a while.
+    bool CaughtUp(HWND preview, std::chrono::milliseconds timeout = GiveUp);
 
 private:
     TWindowHandle FWindow;
@@ -94,7 +111,9 @@ struct TMessageBoxInfo {
     std::wstring Text;
     std::vector<int> ButtonIds;
 };
-std::optional<TMessageBoxInfo> WaitForMessageBox(DWORD processId, std::chrono::milliseconds timeout = 10s);
+std::optional<TMessageBoxInfo> WaitForMessageBox(DWORD processId, std::chrono::milliseconds timeout = GiveUp);
+// Whether the process has a message box, shown or still being made.
+bool HasMessageBox(DWORD processId);
 void PressButton(const TMessageBoxInfo& box, int buttonId);
 
 // A file that test DLLs append lines to; its path is passed to the saver's

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "../common/GiveUp.h"
+
 namespace {
 
 bool seen = false; // the test has seen the preview
@@ -31,6 +33,18 @@ void PumpFor(DWORD milliseconds)
             DispatchMessageW(&message);
         Sleep(10);
     }
+}
+
+// Pumps until done holds or the test's give-up has passed.
+template <typename TDone> bool PumpUntil(TDone done)
+{
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::chrono::milliseconds(GiveUp).count());
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        PumpFor(10);
+    }
+    return true;
 }
 
 } // namespace
@@ -63,15 +77,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 3;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    for (int i = 0; i < 100 && !FindWindowExW(window, nullptr, L"TForm1", nullptr); ++i)
-        PumpFor(100);
-    if (!FindWindowExW(window, nullptr, L"TForm1", nullptr))
+    if (!PumpUntil([window] { return FindWindowExW(window, nullptr, L"TForm1", nullptr) != nullptr; }))
         return 2;
     if (mode == L"exit") {
         // Ending at once could take the window away before the test finds
         // the preview in it.
-        for (int i = 0; i < 1000 && !seen; ++i)
-            PumpFor(10);
+        PumpUntil([] { return seen; });
         ExitProcess(0);
     }
     for (;;)

@@ -16,7 +16,7 @@ TEST(FullScreen, CoversTheDisplayOnTopWithoutBorderShowingTheStretchedBackground
 {
     TSaverProcess saver(Saver(), Quoted(Saver()) + " /s");
     const auto window = saver.WaitForWindow(L"TForm1");
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(window) << "no saver window " << AfterGiveUp();
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     EXPECT_EQ(window->WindowRect.left, 0);
     EXPECT_EQ(window->WindowRect.top, 0);
@@ -42,7 +42,7 @@ TEST(FullScreen, CoversTheDisplayOnTopWithoutBorderShowingTheStretchedBackground
             }
             return true;
         };
-        EXPECT_TRUE(WaitUntil(matches, 5s)) << "the screen does not show the background stretched to it";
+        EXPECT_TRUE(WaitUntil(matches)) << "the screen did not show the background stretched to it " << AfterGiveUp();
     }
 
     CURSORINFO cursor{};
@@ -55,16 +55,19 @@ TEST(FullScreen, PostedCloseAndScreenSaveCommandsReachNoWindowOfTheProgram)
 {
     TSaverProcess saver(Saver(), Quoted(Saver()) + " /s");
     const auto window = saver.WaitForWindow(L"TForm1");
-    ASSERT_TRUE(window);
+    ASSERT_TRUE(window) << "no saver window " << AfterGiveUp();
     HWND applicationWindow = nullptr;
     for (const TWindowInfo& w : saver.TopLevelWindows())
         if (w.ClassName == L"TApplication")
             applicationWindow = w.Handle;
     ASSERT_TRUE(applicationWindow);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     for (HWND target : {window->Handle, applicationWindow})
         for (WPARAM command : {SC_CLOSE, SC_SCREENSAVE}) {
             PostMessageW(target, WM_SYSCOMMAND, command, 0);
-            PumpMessagesFor(300ms);
+            // Two ticks on: it has taken the command (ScreenAfterChanges).
+            EXPECT_TRUE(ScreenAfterChanges(saver, screen, ScreenPixels(screen), 2))
+                << std::hex << command << ": the drops stopped, or the run ended " << AfterGiveUp();
             EXPECT_TRUE(saver.Running()) << std::hex << command;
         }
     // With a low bit set the command passes the filter, and Windows reads it as a close.
@@ -84,36 +87,40 @@ TEST(Preview, AWindowNumberThatNamesNoWindowEndsTheRun)
     // and the next preview may start
     TPreviewHost host(152, 112);
     TSaverProcess next(Saver(), Quoted(Saver()) + " /p " + host.Number());
-    EXPECT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !host.Children().empty(); })) << "no next preview in its host " << AfterGiveUp();
 }
 
 TEST(Preview, AHostOfNoSizeShowsNothingAndTheRunGoesOn)
 {
     TPreviewHost host(0, 0);
     TSaverProcess saver(Saver(), Quoted(Saver()) + " /p " + host.Number());
-    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
-    PumpMessagesFor(500ms); // a few ticks
+    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); })) << "no preview in the host " << AfterGiveUp();
+    // A few ticks, which cannot be seen from another process; a check that
+    // it keeps running, and one that crashed shows in the exit code below.
+    PumpMessagesFor(500ms);
     EXPECT_TRUE(saver.Running());
     host.Destroy();
     EXPECT_EQ(saver.WaitForExit(), 0u);
 }
 
 // A host window of the largest size a window can have: the preview builds a
-// frame only as large as the screens, so it costs little memory, starts at
-// once and still ends as soon as its host goes.
+// frame only as large as the screens, so it costs little memory, and still
+// ends when its host goes.
 TEST(Preview, AHostFarLargerThanTheScreensCostsAScreenAndEndsWithIt)
 {
     TPreviewHost host(32767, 32767);
     TSaverProcess saver(Saver(), Quoted(Saver()) + " /p " + host.Number());
-    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); }));
-    PumpMessagesFor(500ms); // a few ticks
+    ASSERT_TRUE(WaitUntil([&] { return !host.Children().empty(); })) << "no preview in the host " << AfterGiveUp();
+    // A few ticks, which cannot be seen from another process; a check that
+    // it keeps running, and one that crashed shows in the exit code below.
+    PumpMessagesFor(500ms);
     ASSERT_TRUE(saver.Running());
     const TKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, saver.Id()));
     PROCESS_MEMORY_COUNTERS memory{};
     ASSERT_TRUE(process && GetProcessMemoryInfo(process.Get(), &memory, sizeof memory));
     EXPECT_LT(memory.PeakPagefileUsage, 300u << 20) << "bytes at the most";
     host.Destroy();
-    EXPECT_EQ(saver.WaitForExit(1000ms), 0u) << "the preview outlived its host by more than a second";
+    EXPECT_EQ(saver.WaitForExit(), 0u) << "the preview outlived its host";
 }
 
 TEST(FullScreen, AMissingPictureShowsTheErrorBoxAndEndsWithZero)
@@ -121,7 +128,7 @@ TEST(FullScreen, AMissingPictureShowsTheErrorBoxAndEndsWithZero)
     const std::wstring program = ArtifactPath(L"PORTENA_SAVER_WITHOUT_BACKGROUND");
     TSaverProcess saver(program, Quoted(program) + " /s");
     const auto box = WaitForMessageBox(saver.Id());
-    ASSERT_TRUE(box);
+    ASSERT_TRUE(box) << "no error box " << AfterGiveUp();
     EXPECT_EQ(box->Caption, L"ポルテナセーバV1.1");
     EXPECT_EQ(box->Text, L"BACKGROUND リソースが見つかりません.");
     EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});

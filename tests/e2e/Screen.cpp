@@ -37,3 +37,22 @@ std::vector<TPixel> ScreenPixels(const RECT& area)
         pixel &= 0xFFFFFF; // the byte above blue, green and red is unused
     return pixels;
 }
+
+std::optional<std::vector<TPixel>> ScreenAfterChanges(TSaverProcess& run, const RECT& area, std::vector<TPixel> from,
+                                                      int changes)
+{
+    int seen = 0;
+    WaitUntil([&] {
+        if (!run.Running())
+            return true;
+        std::vector<TPixel> now = ScreenPixels(area);
+        if (now != from) {
+            from = std::move(now);
+            ++seen;
+        }
+        return seen == changes;
+    });
+    if (seen < changes)
+        return std::nullopt;
+    return from;
+}

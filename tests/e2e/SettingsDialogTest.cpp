@@ -3,6 +3,9 @@
 // of the current user, its error boxes when that registry refuses, and the
 // exit code.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -46,6 +49,33 @@ std::optional<POINT> CentreOf(HWND dialog, const std::wstring& caption)
     return std::nullopt;
 }
 
+// Waits until the dialog has taken every message posted to it so far, and
+// what taking them posted in turn; false if it went first. A thread takes its
+// posted messages in order: its slider, moved by a position posted after
+// them and moved back by another, shows each once they are taken (a position
+// set so is told to nobody). What must not follow is looked for after this,
+// not after a while.
+bool CaughtUp(HWND dialog)
+{
+    HWND slider = nullptr;
+    for (const TWindowInfo& child : ChildWindows(dialog))
+        if (child.ClassName == L"msctls_trackbar32")
+            slider = child.Handle;
+    const auto ask = [&](UINT message) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(slider, message, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer);
+        return static_cast<LRESULT>(answer);
+    };
+    if (!slider)
+        return false;
+    const LRESULT position = ask(TBM_GETPOS);
+    for (const LRESULT marker : {position > ask(TBM_GETRANGEMIN) ? position - 1 : position + 1, position})
+        if (!PostMessageW(slider, TBM_SETPOS, TRUE, marker) ||
+            !WaitUntil([&] { return !IsWindow(slider) || ask(TBM_GETPOS) == marker; }) || !IsWindow(slider))
+            return false;
+    return true;
+}
+
 // The program's keys are the only ones these tests touch; each test starts
 // and ends without them.
 class SettingsMode : public testing::Test {
@@ -87,14 +117,14 @@ protected:
     {
         const auto dialog = saver.WaitForWindow(L"TForm2");
         if (!dialog) {
-            ADD_FAILURE() << "no dialog";
+            ADD_FAILURE() << "no dialog " << (saver.Running() ? AfterGiveUp() : "before the program ended");
             return {};
         }
         const bool ready = WaitUntil([&] {
             HWND focus = FocusOf(dialog->Handle);
             return GetForegroundWindow() == dialog->Handle && focus && DescribeWindow(focus).Caption == L"OK";
         });
-        EXPECT_TRUE(ready) << "the dialog is not in front with the focus on OK";
+        EXPECT_TRUE(ready) << "the dialog was not in front with the focus on OK " << AfterGiveUp();
         return *dialog;
     }
 
@@ -125,14 +155,14 @@ TEST_F(SettingsMode, ScaleMessagesFromAnotherProgramLeaveTheDialogWhole)
             SendMessageW(dialog.Handle, ScaleChangedMessage, wParam, lParam);
             PostMessageW(dialog.Handle, ScaleChangedMessage, wParam, lParam);
         }
-    PumpMessagesFor(300ms);
+    ASSERT_TRUE(CaughtUp(dialog.Handle)) << "the dialog did not take the scales that are none " << AfterGiveUp();
     ASSERT_TRUE(saver.Running());
     const TWindowInfo unchanged = DescribeWindow(dialog.Handle);
     EXPECT_TRUE(EqualRect(&unchanged.WindowRect, &dialog.WindowRect)) << "a scale that is none moved the dialog";
 
     const int start = SessionPixelsPerInch(), other = start == 144 ? 192 : 144;
     SendMessageW(dialog.Handle, ScaleChangedMessage, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggestion));
-    PumpMessagesFor(300ms);
+    ASSERT_TRUE(CaughtUp(dialog.Handle)) << "the dialog did not take a valid scale " << AfterGiveUp();
     const TWindowInfo scaled = DescribeWindow(dialog.Handle);
     // Within the borders and caption, which Wine keeps at the system's size.
     const int width = MulDiv(dialog.ClientRect.right, other, start);
@@ -173,14 +203,10 @@ TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWith
     const int pixelsPerInch = SessionPixelsPerInch();
     POINT notice{Scaled(318, pixelsPerInch), Scaled(101, pixelsPerInch)};
     ClientToScreen(dialog.Handle, &notice);
+    // The dialog is active (StartDialog): the first double click is the dialog's.
     DoubleClick(notice);
-    auto prompt = WaitForMessageBox(saver.Id(), 5s);
-    if (!prompt) {
-        // On a busy machine the first click can reach the dialog before it is active.
-        DoubleClick(notice);
-        prompt = WaitForMessageBox(saver.Id());
-    }
-    ASSERT_TRUE(prompt);
+    const auto prompt = WaitForMessageBox(saver.Id());
+    ASSERT_TRUE(prompt) << "no question " << AfterGiveUp();
     EXPECT_EQ(prompt->Caption, L"" PORTENA_INTERNAL_NAME);
     EXPECT_EQ(prompt->Text, L"" PORTENA_REMOVAL_QUESTION);
     EXPECT_EQ(prompt->ButtonIds, (std::vector<int>{IDYES, IDNO}));
@@ -188,10 +214,11 @@ TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWith
     PressButton(*prompt, IDYES);
 
     std::optional<TMessageBoxInfo> done;
-    ASSERT_TRUE(WaitUntil([&] {
-        done = WaitForMessageBox(saver.Id(), 100ms);
+    const bool answered = WaitUntil([&] {
+        done = WaitForMessageBox(saver.Id(), 0ms);
         return done && done->Handle != prompt->Handle;
-    }));
+    });
+    ASSERT_TRUE(answered) << "no box after the question " << AfterGiveUp();
     EXPECT_EQ(done->Text, L"完了しました");
     EXPECT_EQ(done->ButtonIds, std::vector<int>{IDOK});
     EXPECT_FALSE(KeyExists(Maker));
@@ -353,7 +380,7 @@ TEST_P(StoredString, ShowsTheErrorOfItsSizeThenTheDialogWhichCancelEndsWithZero)
     TRegistryValue value(HKEY_CURRENT_USER, Settings, L"SWEAT", c.Type, Utf16Bytes(c.Data));
     TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
     const auto box = WaitForMessageBox(saver.Id());
-    ASSERT_TRUE(box);
+    ASSERT_TRUE(box) << "no error box " << AfterGiveUp();
     EXPECT_EQ(box->Caption, L"" PORTENA_PRODUCT_NAME); // the program's title in the settings mode: its module's name
     EXPECT_EQ(box->Text, c.Box);
     EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
@@ -414,15 +441,18 @@ TEST_P(RefusedWrite, ShowsTheErrorOnceKeepsTheDialogOpenAndCancelEndsWithZero)
 
     c.PressOk(dialog.Handle);
     const auto box = WaitForMessageBox(saver.Id());
-    ASSERT_TRUE(box) << "no error box";
+    ASSERT_TRUE(box) << "no error box " << AfterGiveUp();
     EXPECT_EQ(box->Caption, L"" PORTENA_PRODUCT_NAME);
     EXPECT_EQ(box->Text, L"'SWEAT' の設定に失敗しました.");
     EXPECT_EQ(box->ButtonIds, std::vector<int>{IDOK});
     PressButton(*box, IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->Handle) || !saver.Running(); }));
-    PumpMessagesFor(300ms);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->Handle) || !saver.Running(); }))
+        << "the error box was still there " << AfterGiveUp();
+    // The dialog has gone on from the box; a second box would be made by now.
+    const bool caughtUp = CaughtUp(dialog.Handle);
     ASSERT_TRUE(saver.Running()) << "OK with a refused write ended the program";
-    EXPECT_FALSE(WaitForMessageBox(saver.Id(), 300ms)) << "a second box";
+    ASSERT_TRUE(caughtUp) << "the dialog did not take its messages " << AfterGiveUp();
+    EXPECT_FALSE(HasMessageBox(saver.Id())) << "a second box";
     EXPECT_TRUE(IsWindowVisible(dialog.Handle));
     EXPECT_EQ(Stored(), 9);
 

@@ -12,6 +12,7 @@
 #include "Input.h"
 #include "Screen.h"
 #include "program/Product.h"
+#include "scene/Drops.h"
 
 namespace {
 
@@ -88,7 +89,9 @@ std::function<TPixel(int, int)> ScaledTo(const TDecodedPicture& picture, const R
     };
 }
 
-// The saver started full-screen, the cursor resting on the right monitor.
+// The saver started full-screen, the cursor resting on the right monitor;
+// started once it is in front, where input reaches it, and its picture is on
+// both monitors.
 class TwoMonitorRun : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(Monitors(), SessionMonitors) << "not the two-monitor session"; }
@@ -99,19 +102,52 @@ protected:
         if (drops)
             FCount.emplace(TRegistryValue::Dword(HKEY_CURRENT_USER, SettingsKey, L"SWEAT", *drops));
         SetCursorPos(Rest.x, Rest.y);
-        PumpMessagesFor(100ms);
+        if (!WaitUntil([] {
+                POINT at{};
+                return GetCursorPos(&at) && at.x == Rest.x && at.y == Rest.y;
+            }))
+            throw std::runtime_error("the cursor was not at its place " + AfterGiveUp());
         FProcess = std::make_unique<TSaverProcess>(Saver(), Quoted(Saver()) + " /s");
         const auto window = FProcess->WaitForWindow(L"TForm1");
         if (!window)
-            throw std::runtime_error("no saver window");
+            throw std::runtime_error("no saver window " + AfterGiveUp());
         Window = *window;
-        PumpMessagesFor(400ms); // a few ticks: the picture covers the window
+        std::string report;
+        if (!WaitUntil([&] { return GetForegroundWindow() == Window.Handle && Shows(MaxDrops, report); }))
+            throw std::runtime_error("the run was not in front with its picture on the screen " + AfterGiveUp() + ": " +
+                                     report);
+    }
+
+    // Whether each monitor shows the picture scaled to it, and black lies
+    // where none is, but for what that many drops hide; report says how far.
+    bool Shows(int drops, std::string& report) const
+    {
+        const struct {
+            const char* Name;
+            RECT Part;
+            std::function<TPixel(int, int)> Expected;
+        } parts[] = {{"the left monitor", LeftMonitor, ScaledTo(FPicture, LeftMonitor)},
+                     {"the right monitor", RightMonitor, ScaledTo(FPicture, RightMonitor)},
+                     {"below the right monitor", NoMonitor, [](int, int) { return PixelFromRgb(0, 0, 0); }}};
+        const std::vector<TPixel> screen = ScreenPixels(Everything);
+        bool all = true;
+        report.clear();
+        for (const auto& part : parts) {
+            const size_t wrong = Mismatches(screen, part.Part, part.Expected);
+            all = all && wrong <= size_t(drops) * DropPixels;
+            report += std::string(part.Name) + ": " + std::to_string(wrong) + " pixels wrong; ";
+        }
+        return all;
     }
 
     TSaverProcess& Process() { return *FProcess; }
+    // Waits until the run has taken every message posted to it so far, and
+    // what taking them posted in turn (ScreenAfterChanges); false if it ended.
+    bool CaughtUp() { return ScreenAfterChanges(*FProcess, Everything, ScreenPixels(Everything), 2).has_value(); }
     TWindowInfo Window;
 
 private:
+    const TDecodedPicture FPicture = SaverBackground();
     std::optional<TRegistryValue> FCount;
     std::unique_ptr<TSaverProcess> FProcess;
 };
@@ -128,27 +164,8 @@ TEST_F(TwoMonitorRun, TheWindowCoversBothMonitors)
 TEST_F(TwoMonitorRun, EachMonitorShowsThePictureScaledToItAndBlackLiesWhereNoneIs)
 {
     Start(1); // one drop hides at most DropPixels of the picture
-    const TDecodedPicture picture = SaverBackground();
-    const struct {
-        const char* Name;
-        RECT Part;
-        std::function<TPixel(int, int)> Expected;
-    } parts[] = {{"the left monitor", LeftMonitor, ScaledTo(picture, LeftMonitor)},
-                 {"the right monitor", RightMonitor, ScaledTo(picture, RightMonitor)},
-                 {"below the right monitor", NoMonitor, [](int, int) { return PixelFromRgb(0, 0, 0); }}};
     std::string report;
-    const auto shows = [&] {
-        const std::vector<TPixel> screen = ScreenPixels(Everything);
-        bool all = true;
-        report.clear();
-        for (const auto& part : parts) {
-            const size_t wrong = Mismatches(screen, part.Part, part.Expected);
-            all = all && wrong <= DropPixels;
-            report += std::string(part.Name) + ": " + std::to_string(wrong) + " pixels wrong; ";
-        }
-        return all;
-    };
-    EXPECT_TRUE(WaitUntil(shows, 5s)) << report;
+    EXPECT_TRUE(WaitUntil([&] { return Shows(1, report); })) << AfterGiveUp() << ": " << report;
     Press(VK_SPACE);
     EXPECT_EQ(Process().WaitForExit(), 0u);
 }
@@ -161,18 +178,16 @@ TEST_F(TwoMonitorRun, DropsMoveOnBothMonitors)
     const auto changed = [](const std::vector<TPixel>& a, const std::vector<TPixel>& b, const RECT& part) {
         return Mismatches(a, part, [&b](int x, int y) { return b[size_t(y) * Everything.right + x]; }) > 0;
     };
-    WaitUntil(
-        [&] {
-            PumpMessagesFor(200ms);
-            const std::vector<TPixel> now = ScreenPixels(Everything);
-            leftChanged = leftChanged || changed(now, last, LeftMonitor);
-            rightChanged = rightChanged || changed(now, last, RightMonitor);
-            last = now;
-            return leftChanged && rightChanged;
-        },
-        3s);
-    EXPECT_TRUE(leftChanged) << "nothing moved on the left monitor";
-    EXPECT_TRUE(rightChanged) << "nothing moved on the right monitor";
+    WaitUntil([&] {
+        PumpMessagesFor(200ms);
+        const std::vector<TPixel> now = ScreenPixels(Everything);
+        leftChanged = leftChanged || changed(now, last, LeftMonitor);
+        rightChanged = rightChanged || changed(now, last, RightMonitor);
+        last = now;
+        return leftChanged && rightChanged;
+    });
+    EXPECT_TRUE(leftChanged) << "nothing moved on the left monitor " << AfterGiveUp();
+    EXPECT_TRUE(rightChanged) << "nothing moved on the right monitor " << AfterGiveUp();
     Press(VK_SPACE);
     EXPECT_EQ(Process().WaitForExit(), 0u);
 }
@@ -210,7 +225,7 @@ TEST_F(TwoMonitorRun, AMouseEventAtTheRecordedPositionDoesNotEndIt)
     POINT client = Rest;
     ScreenToClient(Window.Handle, &client);
     PostMessageW(Window.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    PumpMessagesFor(400ms);
+    EXPECT_TRUE(CaughtUp()) << "the drops stopped, or the run ended " << AfterGiveUp();
     EXPECT_TRUE(Process().Running());
     PostMessageW(Window.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y + 1));
     EXPECT_EQ(Process().WaitForExit(), 0u);
@@ -232,8 +247,8 @@ TEST_F(TwoMonitorRun, WithThePasswordFlagAMoveOnTheRightMonitorAsksTheVerifier)
     SetEnvironmentVariableW(L"PORTENA_TEST_VERIFY", L"01"); // refuse, then grant
     Start();
     SetCursorPos(Rest.x + 5, Rest.y);
-    ASSERT_TRUE(WaitUntil([&] { return Verifications(marker) == 1; }));
-    PumpMessagesFor(400ms);
+    ASSERT_TRUE(WaitUntil([&] { return Verifications(marker) == 1; })) << "no verification " << AfterGiveUp();
+    EXPECT_TRUE(CaughtUp()) << "the drops stopped, or the run ended " << AfterGiveUp();
     EXPECT_TRUE(Process().Running()) << "a refused verification ended the run";
     EXPECT_EQ(marker.Lines().back(),
               "VerifyScreenSavePwd " + std::to_string(reinterpret_cast<uintptr_t>(Window.Handle)) + " 0");

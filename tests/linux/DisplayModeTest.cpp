@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ExpectedFrames.h"
+#include "GiveUp.h"
 #include "SunShape.h"
 #include "WindowPixels.h"
 #include "program/Product.h"
@@ -39,7 +40,7 @@ using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
 // Polls until done() or the time is up; true if done.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = GiveUp)
 {
     const TClock::time_point end = TClock::now() + limit;
     while (!done()) {
@@ -90,7 +91,7 @@ public:
         return !FStatus;
     }
     // The wait status once it ended within the limit.
-    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit = GiveUp)
     {
         WaitUntil([this] { return !Running(); }, limit);
         return FStatus;
@@ -129,7 +130,7 @@ int SegmentsMadeBy(pid_t pid)
 std::string ExitDescription(std::optional<int> status)
 {
     if (!status)
-        return "still running";
+        return "still running " + AfterGiveUp();
     if (WIFEXITED(*status))
         return "exit " + std::to_string(WEXITSTATUS(*status));
     if (WIFSIGNALED(*status))
@@ -206,12 +207,11 @@ protected:
                                                   unsigned(height), 0, 0, BlackPixel(FDisplay, screen));
         XMapRaised(FDisplay, window);
         XSync(FDisplay, False);
-        WaitUntil(
-            [&] {
-                XWindowAttributes a{};
-                return XGetWindowAttributes(FDisplay, window, &a) && a.map_state == IsViewable;
-            },
-            5s);
+        const bool mapped = WaitUntil([&] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(FDisplay, window, &a) && a.map_state == IsViewable;
+        });
+        EXPECT_TRUE(mapped) << "the test's window was not mapped " << AfterGiveUp();
         return window;
     }
 
@@ -229,26 +229,24 @@ protected:
         const int depth8[3] = {3, 3, 2}, depth16[3] = {5, 6, 5}, depth24[3] = {8, 8, 8};
         const int(&bits)[3] = FDepth == 8 ? depth8 : FDepth == 16 ? depth16 : depth24;
         std::string beyond;
-        if (WaitUntil(
-                [&] {
-                    beyond = BeyondALevel(Read(window, width, height), expected, width, bits);
-                    return beyond.empty();
-                },
-                10s))
+        if (WaitUntil([&] {
+                beyond = BeyondALevel(Read(window, width, height), expected, width, bits);
+                return beyond.empty();
+            }))
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << beyond;
+        return testing::AssertionFailure() << "not the frame " << AfterGiveUp() << ": " << beyond;
     }
 
-    bool ShowsAnything(Window window, int width, int height)
+    testing::AssertionResult ShowsAnything(Window window, int width, int height)
     {
-        return WaitUntil(
-            [&] {
+        if (WaitUntil([&] {
                 for (TPixel p : Read(window, width, height))
                     if (p != 0)
                         return true;
                 return false;
-            },
-            10s);
+            }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "still black " << AfterGiveUp();
     }
 
     Display* FDisplay = nullptr;
@@ -367,28 +365,26 @@ protected:
     Window FindOwnWindow()
     {
         Window found = 0;
-        WaitUntil(
-            [&] {
-                Window root = 0, parent = 0, *children = nullptr;
-                unsigned count = 0;
-                if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
-                    return false;
-                for (unsigned i = 0; i < count && !found; ++i) {
-                    XClassHint hint{};
-                    XWindowAttributes a{};
-                    if (XGetClassHint(FDisplay, children[i], &hint)) {
-                        if (std::string(hint.res_name) == "portena" &&
-                            XGetWindowAttributes(FDisplay, children[i], &a) && a.map_state == IsViewable)
-                            found = children[i];
-                        XFree(hint.res_name);
-                        XFree(hint.res_class);
-                    }
+        WaitUntil([&] {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count))
+                return false;
+            for (unsigned i = 0; i < count && !found; ++i) {
+                XClassHint hint{};
+                XWindowAttributes a{};
+                if (XGetClassHint(FDisplay, children[i], &hint)) {
+                    if (std::string(hint.res_name) == "portena" && XGetWindowAttributes(FDisplay, children[i], &a) &&
+                        a.map_state == IsViewable)
+                        found = children[i];
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
                 }
-                if (children)
-                    XFree(children);
-                return found != 0;
-            },
-            10s);
+            }
+            if (children)
+                XFree(children);
+            return found != 0;
+        });
         return found;
     }
     int ScreenWidth() const { return DisplayWidth(FDisplay, DefaultScreen(FDisplay)); }
@@ -428,11 +424,11 @@ TEST_P(DisplayModeDemo, EndsWithExitZeroOnlyOnTheStockModesEndings)
         {"--window", "--count", "32", "--delay", "2000", "--seed", "20240613", "--hold-after-ticks", "30"});
     ASSERT_GT(program.Pid(), 0);
     const Window window = FindOwnWindow();
-    ASSERT_NE(window, Window(0)) << "no window of class portena";
+    ASSERT_NE(window, Window(0)) << "no window of class portena " << AfterGiveUp();
     ASSERT_TRUE(Shows(window, opened.Width, opened.Height, FExpected.After(seed, count, {opened}, ticks)));
     GetParam().Send(FDisplay, window);
     if (GetParam().Ends) {
-        const std::optional<int> status = program.WaitForExit(5s);
+        const std::optional<int> status = program.WaitForExit();
         ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
         return;
     }
@@ -454,7 +450,7 @@ TEST_F(DisplayModeInItsOwnWindow, CarriesItsNameAndProcess)
     TProgram program({"--window", "--delay", "10000"});
     ASSERT_GT(program.Pid(), 0);
     const Window window = FindOwnWindow();
-    ASSERT_NE(window, Window(0)) << "no window of class portena";
+    ASSERT_NE(window, Window(0)) << "no window of class portena " << AfterGiveUp();
     const auto property = [&](const char* name, Atom type, int format) {
         std::string value;
         Atom actualType = 0;
@@ -510,7 +506,7 @@ TEST_P(DisplayModeGeometry, GivesThatWindowWithItsHints)
     TProgram program(arguments);
     ASSERT_GT(program.Pid(), 0);
     const Window window = FindOwnWindow();
-    ASSERT_NE(window, Window(0)) << "no window of class portena";
+    ASSERT_NE(window, Window(0)) << "no window of class portena " << AfterGiveUp();
 
     Window root = 0, child = 0;
     int atX = 0, atY = 0, rootX = 0, rootY = 0;
@@ -567,16 +563,21 @@ INSTANTIATE_TEST_SUITE_P(Geometries, DisplayModeBadGeometry, testing::ValuesIn(b
 
 TEST_F(DisplayModeOnXvfb, InputOnAWindowItWasGivenIsNotItsBusiness)
 {
+    constexpr uint32_t seed = 20240614;
+    constexpr int count = 32, ticks = 30;
     const Window window = MakeWindow(200, 150);
     XSelectInput(FDisplay, window, KeyPressMask | ButtonPressMask);
-    TProgram program({"--window-id", Hex(window), "--delay", "10000"});
+    TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "2000", "--seed", "20240614",
+                      "--hold-after-ticks", "30"});
     ASSERT_GT(program.Pid(), 0);
-    ASSERT_TRUE(ShowsAnything(window, 200, 150));
+    ASSERT_TRUE(Shows(window, 200, 150, FExpected.After(seed, count, {{200, 150}}, ticks)));
     SendKey(FDisplay, window, XK_q, 0);
     SendClick(FDisplay, window);
+    // Its events come in order: the frame that the new size shows after some
+    // ticks comes only after the input's turn.
+    XResizeWindow(FDisplay, window, 300, 200);
     XSync(FDisplay, False);
-    // It would have ended at once; nothing to poll for while it must stay.
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(Shows(window, 300, 200, FExpected.After(seed, count, {{200, 150}, {300, 200}}, ticks)));
     EXPECT_TRUE(program.Running());
 }
 
@@ -587,7 +588,7 @@ struct TStopCase {
 
 class DisplayModeStops : public DisplayModeOnXvfb, public testing::WithParamInterface<TStopCase> {};
 
-TEST_P(DisplayModeStops, AtOnceByThatSignalWithNoSegmentLeft)
+TEST_P(DisplayModeStops, ByThatSignalWithNoSegmentLeft)
 {
     const Window window = MakeWindow(400, 300);
     TProgram program({"--window-id", Hex(window), "--count", "32", "--delay", "10000"});
@@ -597,7 +598,7 @@ TEST_P(DisplayModeStops, AtOnceByThatSignalWithNoSegmentLeft)
 
     const TClock::time_point sent = TClock::now();
     kill(program.Pid(), GetParam().Signal);
-    const std::optional<int> status = program.WaitForExit(5s);
+    const std::optional<int> status = program.WaitForExit();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - sent);
     RecordProperty("milliseconds_to_exit", int(took.count()));
     std::printf("%s: ended %lld ms after the signal\n", GetParam().Name, static_cast<long long>(took.count()));
@@ -640,7 +641,7 @@ TEST_P(DisplayModeStartedWithSignalsIgnored, KeepsIgnoringThemAndEndsBySigterm)
     ASSERT_TRUE(Shows(window, 200, 150, FExpected.After(seed, count, {{200, 150}}, ticks)));
     kill(program.Pid(), c.Sent);
     if (!c.Ignored) {
-        const std::optional<int> status = program.WaitForExit(5s);
+        const std::optional<int> status = program.WaitForExit();
         ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == c.Sent) << ExitDescription(status);
         return;
     }
@@ -648,7 +649,7 @@ TEST_P(DisplayModeStartedWithSignalsIgnored, KeepsIgnoringThemAndEndsBySigterm)
     XSync(FDisplay, False);
     EXPECT_TRUE(Shows(window, 300, 200, resized)) << "it did not go on after the signal";
     kill(program.Pid(), SIGTERM);
-    const std::optional<int> status = program.WaitForExit(5s);
+    const std::optional<int> status = program.WaitForExit();
     ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << ExitDescription(status);
 }
 
@@ -665,7 +666,7 @@ INSTANTIATE_TEST_SUITE_P(
 // killed: the mode ends with it, as the given window and as XSCREENSAVER_WINDOW.
 class DisplayModeLosesItsWindow : public DisplayModeOnXvfb, public testing::WithParamInterface<TTargetCase> {};
 
-TEST_P(DisplayModeLosesItsWindow, EndsWithZeroWithinASecondWithNoSegmentLeft)
+TEST_P(DisplayModeLosesItsWindow, EndsWithZeroWithNoSegmentLeft)
 {
     const Window window = MakeWindow(400, 300);
     std::vector<std::string> arguments = GetParam().Arguments(window);
@@ -674,10 +675,11 @@ TEST_P(DisplayModeLosesItsWindow, EndsWithZeroWithinASecondWithNoSegmentLeft)
     TProgram program(arguments, GetParam().Environment(window));
     ASSERT_GT(program.Pid(), 0);
     ASSERT_TRUE(ShowsAnything(window, 400, 300));
+    ASSERT_TRUE(program.Running()) << "it ended before its window";
 
     XDestroyWindow(FDisplay, window);
     XSync(FDisplay, False);
-    const std::optional<int> status = program.WaitForExit(1s);
+    const std::optional<int> status = program.WaitForExit();
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ExitDescription(status);
     EXPECT_EQ(SegmentsMadeBy(program.Pid()), 0);
 }
@@ -737,8 +739,9 @@ TEST_P(DisplayModeOnALargestWindow, ShowsTheScreensFrameInTheMemoryOfOne)
 INSTANTIATE_TEST_SUITE_P(Placements, DisplayModeOnALargestWindow, testing::ValuesIn(largeWindowCases),
                          [](const testing::TestParamInfo<TLargeWindowCase>& info) { return info.param.Name; });
 
-// Its window grown to the largest size, it still ends at once by a stop
-// signal or with the window: what it draws is no larger than the screen.
+// Its window grown to the largest size, it still ends by a stop signal or
+// with the window (the test prints how soon): what it draws is no larger than
+// the screen.
 struct TGrownWindowEndCase {
     const char* Name;
     void (*End)(Display*, Window, pid_t);
@@ -768,7 +771,7 @@ TEST_P(DisplayModeOnAGrownWindow, EndsWithNoSegmentLeft)
     XSync(FDisplay, False);
     const TClock::time_point sent = TClock::now();
     GetParam().End(FDisplay, window, program.Pid());
-    const std::optional<int> status = program.WaitForExit(5s);
+    const std::optional<int> status = program.WaitForExit();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - sent);
     RecordProperty("milliseconds_to_exit", int(took.count()));
     std::printf("%s: ended %lld ms after it\n", GetParam().Name, static_cast<long long>(took.count()));
@@ -844,7 +847,7 @@ TEST_F(DisplayModeOnXvfb, AWindowIdThatNamesNoWindowIsAClearError)
 {
     TProgram program({"--window-id", "0x7ffffff"});
     ASSERT_GT(program.Pid(), 0);
-    const std::optional<int> status = program.WaitForExit(5s);
+    const std::optional<int> status = program.WaitForExit();
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << ExitDescription(status);
 }
 

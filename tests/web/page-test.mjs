@@ -203,11 +203,15 @@ function alternatingRows(bytes, width, height, most) {
 
 const state = (page) => page.evaluate(() => (window.portena ? { ...window.portena } : null));
 
+// How long a wait for what must happen goes on before the check fails: long
+// enough that only a stall gets there, however busy the machine.
+const giveUpSeconds = 60;
+
 async function waitFor(page, what, predicate, arg) {
     try {
-        await page.waitForFunction(predicate, { polling: 10, timeout: 15000 }, arg);
+        await page.waitForFunction(predicate, { polling: 10, timeout: giveUpSeconds * 1000 }, arg);
     } catch (error) {
-        throw new Error(`${what}: not within 15 s; window.portena is ${JSON.stringify(await state(page))}`);
+        throw new Error(`${what}: not after ${giveUpSeconds} s; window.portena is ${JSON.stringify(await state(page))}`);
     }
 }
 
@@ -234,7 +238,7 @@ let browser;
 async function openPage(query, viewport, { withoutWebAssembly = false, refusableGrowth = false, testHooks = true,
     beforeLoad = null, waitReady = true } = {}) {
     const page = await browser.newPage();
-    page.setDefaultTimeout(15000);
+    page.setDefaultTimeout(giveUpSeconds * 1000);
     await page.setRequestInterception(true);
     page.on('request', (request) => {
         const url = request.url();
@@ -338,6 +342,41 @@ const pausers = [
         (paused) => window.livelyWallpaperPlaybackChanged(JSON.stringify({ IsPaused: paused }))],
 ];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Calls one of those in the page and returns its state right after.
+const callThenState = (page, call, argument) => page.evaluate((source, value) => {
+    new Function('value', `(${source})(value)`)(value);
+    return { ...window.portena };
+}, call.toString(), argument);
+// The page's timers still to come, counted by a wrapper of its setTimeout
+// (window.pendingTimers()), installed before the page runs.
+const countPendingTimers = (page) => page.evaluateOnNewDocument(() => {
+    const pending = new Set();
+    const set = window.setTimeout, clear = window.clearTimeout;
+    window.setTimeout = (callback, delay, ...rest) => {
+        const id = set(() => {
+            pending.delete(id);
+            callback(...rest);
+        }, delay);
+        pending.add(id);
+        return id;
+    };
+    window.clearTimeout = (id) => {
+        pending.delete(id);
+        clear(id);
+    };
+    window.pendingTimers = () => pending.size;
+});
+// From now on, when each tick comes by the page's clock: window.tickTimes.
+const recordTicks = (page) => page.evaluate(() => {
+    const s = window.portena;
+    let ticks = s.ticks;
+    window.tickTimes = [];
+    Object.defineProperty(s, 'ticks', { enumerable: true, configurable: true, get: () => ticks,
+        set: (value) => {
+            ticks = value;
+            window.tickTimes.push(performance.now());
+        } });
+});
 
 const cases = [
     ['the frame held at 640x400 is the core\'s', () => withPage(held32, at640, async (page) => {
@@ -485,11 +524,13 @@ const cases = [
         })]),
     // The wallpaper programs pause the page (a full-screen game, a battery
     // saver): no tick, no frame change and no wake-up for a second, then on.
+    // The pause asks for one frame, which sees it and asks for nothing more:
+    // the second is looked at from then on.
     ...pausers.map(([name, pause]) => [`${name} pauses the ticks and resumes them`,
         () => withPage(`seed=${seed}&count=32`, at640, async (page) => {
             await ticksPast(page, 2);
-            await page.evaluate(pause, true);
-            await sleep(150);
+            const atPause = await callThenState(page, pause, true);
+            await waitFor(page, 'the frame after the pause', (n) => window.portena.frames > n, atPause.frames);
             const before = { ...(await state(page)), digest: await canvasDigest(page) };
             await sleep(1000);
             const after = { ...(await state(page)), digest: await canvasDigest(page) };
@@ -500,21 +541,37 @@ const cases = [
             await ticksPast(page, after.ticks + 2);
         })]),
     // Wallpaper Engine's frame-rate limit: below ten the ticks follow it, at
-    // ten or more (and at 0, no limit) they stay ten a second.
+    // ten or more (and at 0, no limit) they stay ten a second. By the page's
+    // clock, from the limit on: never faster than its period (a tick comes
+    // at most 16 ms early against the schedule, whose lateness the next
+    // makes up; 100 ms more for the tick's own time as recorded), and ten in
+    // a row, within the give-up, as close as that period and a quarter of
+    // it: a busy machine makes ticks late, never early.
     ['Wallpaper Engine\'s frame-rate limit of 5 gives 5 ticks a second; of 30, ten again', () =>
         withPage(`seed=${seed}&count=32`, at640, async (page) => {
-            const rate = async (fps) => {
-                await page.evaluate((n) => window.wallpaperPropertyListener.applyGeneralProperties({ fps: n }), fps);
-                await sleep(300);
-                const before = (await state(page)).ticks;
-                await sleep(3000);
-                return ((await state(page)).ticks - before) / 3;
-            };
-            const five = await rate(5);
-            const thirty = await rate(30);
-            console.log(`  ticks a second: ${five.toFixed(2)} at a limit of 5, ${thirty.toFixed(2)} at 30`);
-            if (five < 4 || five > 5.4) throw new Error(`${five.toFixed(2)} ticks a second at a limit of 5`);
-            if (thirty < 8 || thirty > 10.4) throw new Error(`${thirty.toFixed(2)} ticks a second at a limit of 30`);
+            await recordTicks(page);
+            const rates = [];
+            for (const [fps, period] of [[5, 200], [30, 100]]) {
+                await page.evaluate((n) => {
+                    window.wallpaperPropertyListener.applyGeneralProperties({ fps: n });
+                    window.tickTimes = [];
+                }, fps);
+                const closest = 9 * period + period / 4;
+                await waitFor(page, `ten ticks within ${closest} ms at a limit of ${fps}`, (most) => {
+                    const t = window.tickTimes;
+                    for (let i = 0; i + 9 < t.length; i++) if (t[i + 9] - t[i] <= most) return true;
+                    return false;
+                }, closest);
+                const times = await page.evaluate(() => window.tickTimes);
+                for (let i = 0; i < times.length; i++)
+                    for (let j = i + 1; j < times.length; j++)
+                        if (times[j] - times[i] < (j - i) * period - 132)
+                            throw new Error(`${j - i} ticks in ${(times[j] - times[i]).toFixed(0)} ms at a limit ` +
+                                `of ${fps}: faster than one each ${period} ms`);
+                rates.push(`${((times.length - 1) * 1000 / (times[times.length - 1] - times[0])).toFixed(2)} ` +
+                    `at a limit of ${fps}`);
+            }
+            console.log(`  ticks a second: ${rates.join(', ')}`);
         })],
     // Far below a tick a minute, the sleep between ticks overflowed
     // setTimeout's 32-bit delay, which then fires at once: a timer every frame.
@@ -708,6 +765,8 @@ const cases = [
             if (wrong.length) throw new Error(wrong.join('; '));
             await ticksPast(page, (await state(page)).ticks + 2);
         })],
+    // Hidden, a timer that was to come still fires and asks for a frame,
+    // which a hidden page never gets: the 2 s are looked at from then on.
     ['no tick nor wake-up while the window is minimized (hidden) for 2 s, ticks again once it is back', () =>
         withPage(`seed=${seed}&count=4`, at640, async (page) => {
             await waitFor(page, 'ticking', () => window.portena.ticks >= 3);
@@ -717,8 +776,8 @@ const cases = [
             let before, after;
             await show('minimized');
             try {
-                await waitFor(page, 'hidden', () => document.hidden && document.visibilityState === 'hidden');
-                await sleep(200);
+                await waitFor(page, 'hidden, no timer to come',
+                    () => document.hidden && document.visibilityState === 'hidden' && window.pendingTimers() === 0);
                 before = await state(page);
                 await sleep(2000);
                 after = await state(page);
@@ -730,12 +789,12 @@ const cases = [
                 throw new Error(`in 2 s hidden the ticks went from ${before.ticks} to ${after.ticks}, the frames ` +
                     `from ${before.frames} to ${after.frames}, the timers from ${before.timers} to ${after.timers}`);
             await waitFor(page, 'ticking once visible', (n) => !document.hidden && window.portena.ticks > n, after.ticks);
-        })],
+        }, { beforeLoad: countPendingTimers })],
     ['without WebAssembly, #no-webassembly says so in Japanese and English', () =>
         withPage('', at640, async (page) => {
-            const message = await page.waitForSelector('#no-webassembly', { visible: true, timeout: 5000 })
-                .catch(() => null);
-            if (!message) throw new Error('no visible #no-webassembly within 5 s');
+            const message = await page.waitForSelector('#no-webassembly', { visible: true,
+                timeout: giveUpSeconds * 1000 }).catch(() => null);
+            if (!message) throw new Error(`no visible #no-webassembly after ${giveUpSeconds} s`);
             const text = await message.evaluate((e) => e.textContent);
             if (!text.includes('WebAssembly') || !/[\u3040-\u30ff\u4e00-\u9fff]/.test(text))
                 throw new Error(`its text lacks "WebAssembly" or Japanese: ${JSON.stringify(text)}`);

@@ -3,6 +3,9 @@
 // whose OnDestroy then runs) at the end of the test, as at program exit.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "GiveUp.h"
 #include "program/RunMode.h"
 #include "classlib/win32/Application.h"
 
@@ -30,7 +33,8 @@ private:
 // test fails instead of hanging; Fired() tells whether it had to.
 class TGiveUpTimer {
 public:
-    explicit TGiveUpTimer(UINT milliseconds = 10000) : FTimer(SetTimer(nullptr, 0, milliseconds, &GiveUp))
+    explicit TGiveUpTimer(UINT milliseconds = static_cast<UINT>(std::chrono::milliseconds(::GiveUp).count()))
+        : FTimer(SetTimer(nullptr, 0, milliseconds, &GiveUp))
     {
         FFired = false;
     }

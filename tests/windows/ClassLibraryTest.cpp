@@ -173,7 +173,7 @@ TEST_F(FormTest, ARefusedCloseKeepsRunningAndAGrantedOneEndsTheLoop)
     {
         const TGiveUpTimer giveUp;
         Application->Run(); // shows the form, returns once the close is granted
-        ASSERT_FALSE(giveUp.Fired()) << "the granted close did not end the loop";
+        ASSERT_FALSE(giveUp.Fired()) << "the granted close had not ended the loop " << AfterGiveUp();
     }
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(FLog.Events, (std::vector<std::string>{"constructed, reference set", "OnCreate", "OnCloseQuery",
@@ -194,7 +194,7 @@ TEST_F(FormTest, RunReturnsAtOnceWithoutAMainForm)
 {
     const TGiveUpTimer giveUp;
     Application->Run();
-    EXPECT_FALSE(giveUp.Fired()) << "Run() waited for messages without a main form";
+    EXPECT_FALSE(giveUp.Fired()) << "Run() still waited for messages without a main form " << AfterGiveUp();
     EXPECT_EQ(Application->MainForm(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 // tick only through the message loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "ApplicationFixture.h"
@@ -112,13 +113,14 @@ TEST_F(ApplicationTest, ANewPictureIsPaintedAtOnceInsideTheImageUnlessItLeavesPa
 TEST_F(ApplicationTest, ATimerTicksOnlyThroughTheMessageLoop)
 {
     Application->CreateForm(ImageForm);
-    Sleep(50);
+    Sleep(50); // five of its intervals: due at least once, however busy the machine
     EXPECT_EQ(ImageForm->Ticks, 0);
-    for (int i = 0; i < 50 && ImageForm->Ticks == 0; ++i) {
+    const auto end = std::chrono::steady_clock::now() + GiveUp;
+    while (ImageForm->Ticks == 0 && std::chrono::steady_clock::now() < end) {
         Sleep(10);
         Application->ProcessMessages();
     }
-    EXPECT_GT(ImageForm->Ticks, 0);
+    EXPECT_GT(ImageForm->Ticks, 0) << "no tick through the loop " << AfterGiveUp();
     ImageForm = nullptr;
 }
 

@@ -80,7 +80,7 @@ TEST_P(EventGuard, ShowsTheErrorOnceAndTheLoopGoesOn)
     {
         const TGiveUpTimer giveUp;
         EXPECT_NO_THROW(Application->Run()) << c.Door;
-        EXPECT_FALSE(giveUp.Fired()) << c.Door << ": the loop never reached the close";
+        EXPECT_FALSE(giveUp.Fired()) << c.Door << ": the loop had not reached the close " << AfterGiveUp();
     }
 
     ASSERT_EQ(boxes.Boxes().size(), 1u) << c.Door;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "GiveUp.h"
 #include "ImportPatch.h"
 #include "SaverFormFixture.h"
 
@@ -38,6 +39,19 @@ void RunLoopFor(std::chrono::milliseconds duration)
         Application->ProcessMessages();
         std::this_thread::sleep_for(10ms);
     }
+}
+
+// Runs the loop until done holds; fails if it does not within the give-up.
+testing::AssertionResult RunUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + GiveUp;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return testing::AssertionFailure() << "not so " << AfterGiveUp();
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(1ms);
+    }
+    return testing::AssertionSuccess();
 }
 
 bool SameDrop(const TDrop& a, const TDrop& b)
@@ -74,7 +88,7 @@ TEST_P(DisplayState, OffRunsNoTickAndOnShowsTheFrameAndGoesOn)
     SendDisplayState(window, GetParam().Setting, DisplayOff);
     const TDrop before = Form1->Drop(0, 0);
     const std::vector<TPixel> frame = Pixels(*Form1->Buffer());
-    RunLoopFor(1s);
+    RunLoopFor(1s); // ten ticks due, and none may come: a busy machine only lets fewer be due
     EXPECT_TRUE(SameDrop(Form1->Drop(0, 0), before)) << "a drop moved while the display was off";
     EXPECT_EQ(Pixels(*Form1->Buffer()), frame) << "the frame changed while the display was off";
 
@@ -89,8 +103,8 @@ TEST_P(DisplayState, OffRunsNoTickAndOnShowsTheFrameAndGoesOn)
         EXPECT_EQ(GetPixel(dc.Get(), p.x, p.y), RGB(expected >> 16 & 0xFF, expected >> 8 & 0xFF, expected & 0xFF))
             << p.x << "," << p.y << " once the display is back";
     }
-    RunLoopFor(500ms);
-    EXPECT_FALSE(SameDrop(Form1->Drop(0, 0), before)) << "no tick after the display came back";
+    EXPECT_TRUE(RunUntil([&] { return !SameDrop(Form1->Drop(0, 0), before); }))
+        << "no tick after the display came back";
 }
 
 TEST_P(DisplayState, AKeyWhileTheDisplayIsOffEndsTheRun)
@@ -102,11 +116,23 @@ TEST_P(DisplayState, AKeyWhileTheDisplayIsOffEndsTheRun)
     EXPECT_TRUE(Application->Terminated());
 }
 
+// Paints of the whole window, counted through the program's import.
+SIZE wholeWindow{};
+int wholePaints = 0;
+void* originalSetDIBitsToDevice = nullptr;
+int WINAPI CountingSetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
+                                     UINT firstLine, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
+{
+    if (LONG(width) == wholeWindow.cx && LONG(height) == wholeWindow.cy)
+        ++wholePaints;
+    return reinterpret_cast<decltype(&SetDIBitsToDevice)>(originalSetDIBitsToDevice)(
+        dc, x, y, width, height, sourceX, sourceY, firstLine, lines, bits, info, usage);
+}
+
 // A flood of changes, posted as a program that wants the run to stall would
-// post them: the window is painted whole no more than once between ticks, so
-// the frame moves on after the last one, and a key amid them ends the run.
-// (A window that painted itself whole for each change would spend far longer
-// than the give-up time on them.)
+// post them: the window is painted whole no more than once between ticks
+// (counted: how long the paints take tells nothing on a busy machine), so the
+// frame moves on after the last one, and a key amid them ends the run.
 class DisplayStateFlood : public DisplayState {
 protected:
     struct TSetting {
@@ -128,28 +154,24 @@ protected:
             PostMessageW(Form1->Handle(), WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&On));
         }
     }
-    // Runs the loop until done holds; false if it did not within 10 s.
-    static bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > 10s)
-                return false;
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
-    }
     const TSetting Off = Setting(DisplayOff), On = Setting(DisplayOn);
 };
 
-TEST_F(DisplayStateFlood, TheFrameMovesOnAfterTenThousandChanges)
+TEST_F(DisplayStateFlood, TheFrameMovesOnAfterTenThousandChangesPaintedWholeOnce)
 {
     StartFullScreen();
+    RECT client{};
+    GetClientRect(Form1->Handle(), &client);
+    wholeWindow = {client.right, client.bottom};
+    wholePaints = 0;
+    TImportPatch patch("gdi32.dll", "SetDIBitsToDevice", reinterpret_cast<void*>(&CountingSetDIBitsToDevice));
+    originalSetDIBitsToDevice = patch.Original();
     PostChanges(5000);
     const TDrop before = Form1->Drop(0, 0);
+    // No tick comes amid the posted changes: the first one after them ends the count.
     EXPECT_TRUE(RunUntil([&] { return !SameDrop(Form1->Drop(0, 0), before); }))
-        << "the drops did not move again within 10 s of the flood";
+        << "the drops did not move again after the flood";
+    EXPECT_EQ(wholePaints, 1) << "paints of the whole window for 10000 changes, up to the next tick";
 }
 
 TEST_F(DisplayStateFlood, AKeyAmidTheChangesEndsTheRun)
@@ -158,7 +180,7 @@ TEST_F(DisplayStateFlood, AKeyAmidTheChangesEndsTheRun)
     PostChanges(2500);
     PostMessageW(Form1->Handle(), WM_KEYDOWN, 'A', 0);
     PostChanges(2500);
-    EXPECT_TRUE(RunUntil([] { return Application->Terminated(); })) << "the key did not end the run within 10 s";
+    EXPECT_TRUE(RunUntil([] { return Application->Terminated(); })) << "the key did not end the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DisplayState,

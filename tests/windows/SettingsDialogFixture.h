@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,23 +36,27 @@ protected:
     {
         Application->CreateForm(Form2); // a failure raises out of the test
         Form2->Show();
-        EXPECT_TRUE(PumpUntil([] { return Form2->Button1->Focused(); })) << "the dialog never got the focus";
+        EXPECT_TRUE(PumpUntil([] { return Form2->Button1->Focused(); })) << "the dialog did not get the focus";
     }
 
-    // Runs the message loop until done holds; false if it never does within a few seconds.
-    static bool PumpUntil(const std::function<bool()>& done)
+    // Runs the message loop until done holds; fails if it does not within the give-up.
+    static testing::AssertionResult PumpUntil(const std::function<bool()>& done)
     {
-        for (int round = 0; round < 500; ++round) {
+        const auto end = std::chrono::steady_clock::now() + GiveUp;
+        for (;;) {
             Application->ProcessMessages();
             if (done())
-                return true;
+                return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() >= end)
+                return testing::AssertionFailure() << "not so " << AfterGiveUp();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         }
-        return done();
     }
-    static bool Ended()
+    static testing::AssertionResult Ended()
     {
-        return PumpUntil([] { return Application->Terminated(); });
+        if (PumpUntil([] { return Application->Terminated(); }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the loop had not ended " << AfterGiveUp();
     }
 
     std::optional<int32_t> Stored() const
