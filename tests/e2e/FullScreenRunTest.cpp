@@ -219,11 +219,11 @@ TEST(FullScreenRun, AKeyBehindAThousandDisplayChangesEndsTheRun)
         ASSERT_TRUE(PostMessageW(run.Window, WM_DISPLAYCHANGE, 32, size));
     Press('A');
     const auto key = std::chrono::steady_clock::now();
-    const auto code = run.Process().WaitForExit(60s);
-    ASSERT_TRUE(code) << "the run did not end within 60 s of the key";
+    const auto code = run.Process().WaitForExit();
+    ASSERT_TRUE(code) << "the run did not end " << AfterGiveUp() << " of the key";
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - key;
     std::printf("%d display changes, then a key: the run ended %.3f s after the key\n", Changes, took.count());
-    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(code, 0u);
 }
 
 TEST(FullScreenRun, AMouseEventAtTheRecordedPositionDoesNotEndIt)
