@@ -11,7 +11,8 @@ endif()
 include(cmake/Pictures.cmake)
 add_embedded_pictures()
 
-# The X11 display mode: the same core behind a second front.
+# The Linux fronts: the same core behind the X11 display mode and the
+# Wayland saver and wallpaper.
 add_subdirectory(linux)
 
 # A tree that only builds the display mode to install it needs no test tools.

@@ -1,12 +1,14 @@
-// portena: the drops of ポルテナ as an XScreenSaver display mode.
+// portena: the drops of ポルテナ as an XScreenSaver display mode, and as a
+// saver and a wallpaper on Wayland.
 #include <csignal>
 #include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
-#include "linux/DisplayMode.h"
-#include "linux/Options.h"
+#include "linux/common/Options.h"
+#include "linux/wayland/LayerShell.h"
+#include "linux/x11/DisplayMode.h"
 
 int main(int argc, char** argv)
 {
@@ -27,7 +29,7 @@ int main(int argc, char** argv)
     }
     int stopSignal = 0;
     try {
-        stopSignal = RunDisplayMode(*read.Options);
+        stopSignal = OnWayland(read.Options->Target) ? RunLayerShell(*read.Options) : RunDisplayMode(*read.Options);
     } catch (const std::exception& e) {
         std::cerr << program << ": " << e.what() << "\n";
         return 1;

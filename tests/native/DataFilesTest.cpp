@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "linux/Options.h"
+#include "linux/common/Options.h"
 #include "scene/Drops.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "linux/Options.h"
+#include "linux/common/Options.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "linux/FrameBounds.h"
+#include "linux/x11/FrameBounds.h"
 
 namespace {
 

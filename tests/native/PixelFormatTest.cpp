@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "linux/PixelFormat.h"
+#include "linux/x11/PixelFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "linux/StopSignals.h"
+#include "linux/common/StopSignals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

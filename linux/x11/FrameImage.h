@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "classlib/portable/Pixels.h"
-#include "linux/PixelFormat.h"
+#include "linux/x11/PixelFormat.h"
 
 class TFrameImage {
 public:

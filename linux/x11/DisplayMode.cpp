@@ -1,4 +1,4 @@
-#include "linux/DisplayMode.h"
+#include "linux/x11/DisplayMode.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,12 +19,12 @@
 #include <string>
 
 #include "classlib/portable/Exception.h"
-#include "linux/FrameBounds.h"
-#include "linux/FrameImage.h"
+#include "linux/x11/FrameBounds.h"
+#include "linux/x11/FrameImage.h"
 #include "scene/EmbeddedPictures.h"
 #include "scene/DropScene.h"
-#include "linux/StopSignals.h"
-#include "linux/XErrors.h"
+#include "linux/common/StopSignals.h"
+#include "linux/x11/XErrors.h"
 #include "program/Product.h"
 
 namespace {

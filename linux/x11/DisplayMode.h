@@ -4,7 +4,7 @@
 // a window of its own, until q, Escape or a close, as XScreenSaver's own
 // modes end there. The drawing is the portable core's; this only sizes,
 // presents and ends.
-#include "linux/Options.h"
+#include "linux/common/Options.h"
 
 // The stop signal that ended the run, once everything is let go, or 0 for
 // any other end. Throws Exception when it cannot start (no display, no such

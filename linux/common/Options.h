@@ -1,7 +1,8 @@
 #pragma once
-// The command line of the X11 display mode, as XScreenSaver starts its display
-// modes: where to draw, how many drops, how fast. Portable, so that it is
-// tested natively without a display.
+// The command line of both Linux fronts: the X11 display mode, as
+// XScreenSaver starts its display modes, and the Wayland saver and wallpaper:
+// where to draw, how many drops, how fast. Portable, so that it is tested
+// natively without a display.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,7 +15,14 @@ enum class TDrawTarget {
     OwnWindow, // a window of its own, ended by q, Escape or a close (a demo)
     Root,      // $XSCREENSAVER_WINDOW, else the root window
     WindowId,  // a window that someone else made
+    Saver,     // Wayland: above every window on every output, ended by any input
+    Wallpaper, // Wayland: under every window on every output, taking no input
 };
+
+constexpr bool OnWayland(TDrawTarget target)
+{
+    return target == TDrawTarget::Saver || target == TDrawTarget::Wallpaper;
+}
 
 constexpr int DefaultDelayMicroseconds = TickMilliseconds * 1000;
 constexpr int MaxDelayMicroseconds = 60000000;
@@ -43,8 +51,8 @@ struct TOptionsOrError {
 };
 
 // The arguments after the program's name. Options take one or two dashes;
-// a value is the next argument. The last of --root, --window and
-// --window-id wins, and the last of --fps and --no-fps; the count is read as
+// a value is the next argument. The last of --root, --window, --window-id,
+// --saver and --wallpaper wins, and the last of --fps and --no-fps; the count is read as
 // every front reads it (ReadDropCount): a number rounded and clamped to
 // 1..MaxDrops, anything else the default, with a warning. The options that every XScreenSaver display mode takes but
 // that mean nothing here (IgnoredStockOptions) are taken and ignored.

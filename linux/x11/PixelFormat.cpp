@@ -1,4 +1,4 @@
-#include "linux/PixelFormat.h"
+#include "linux/x11/PixelFormat.h"
 
 #include <bit>
 

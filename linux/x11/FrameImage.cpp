@@ -1,4 +1,4 @@
-#include "linux/FrameImage.h"
+#include "linux/x11/FrameImage.h"
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "classlib/portable/Exception.h"
-#include "linux/XErrors.h"
+#include "linux/x11/XErrors.h"
 
 namespace {
 

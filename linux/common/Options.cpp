@@ -1,4 +1,4 @@
-#include "linux/Options.h"
+#include "linux/common/Options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -62,6 +62,10 @@ TOptionsOrError ReadDisplayModeOptions(std::span<const std::string_view> argumen
         }
         if (name == "window") {
             options.Target = TDrawTarget::OwnWindow;
+            continue;
+        }
+        if (name == "saver" || name == "wallpaper") {
+            options.Target = name == "saver" ? TDrawTarget::Saver : TDrawTarget::Wallpaper;
             continue;
         }
         if (name == "fps" || name == "no-fps") {
@@ -157,6 +161,9 @@ std::string DisplayModeUsage(std::string_view program)
            "  --geometry GEOM   that window's size and place, WIDTHxHEIGHT+X+Y or a part of it\n"
            "  --root            draw on $XSCREENSAVER_WINDOW, else on the root window\n"
            "  --window-id ID    draw on the window ID (decimal, or hex after 0x)\n"
+           "  --saver           Wayland: cover every output above every window, until a key, a click, a touch\n"
+           "                    or a move of the pointer\n"
+           "  --wallpaper       Wayland: draw on every output under every window, until stopped\n"
            "  --count N         the number of drops, " +
            std::to_string(FewestDrops) + " to " + std::to_string(MaxDrops) + " (default " +
            std::to_string(DefaultDropCount) +
@@ -167,7 +174,7 @@ std::string DisplayModeUsage(std::string_view program)
            "  --stretch         stretch the picture to the window (by default it covers the window in its own\n"
            "                    shape, centred, the overflow cut)\n"
            "  --fps, --no-fps   show the frames per second, or not (the default)\n"
-           "  --display NAME    the X display to draw on (default $DISPLAY)\n"
+           "  --display NAME    the X display to draw on (default $DISPLAY); on Wayland, $WAYLAND_DISPLAY\n"
            "  --help            show this text\n"
            "Options take one dash or two. " +
            ignored + ", which every XScreenSaver display mode takes, mean nothing here and are ignored.\n";

@@ -1,4 +1,4 @@
-#include "linux/FrameBounds.h"
+#include "linux/x11/FrameBounds.h"
 
 #include <algorithm>
 
