@@ -169,6 +169,65 @@ stop_xvfb() {
     return 0
 }
 
+# start_sway BACKEND [WIDTHxHEIGHT]: a sway of the caller's own, headless
+# (BACKEND headless: no input devices) or in windows of the X server on
+# $DISPLAY (BACKEND x11: a real pointer and keyboard, which xdotool drives),
+# drawn with pixman, its first output at that size (default 1024x768). sway
+# refuses to run as root: root runs it as nobody. Its folder of sockets
+# (XDG_RUNTIME_DIR) is a new temporary one. Sets sway_pid and sway_dir,
+# exports WAYLAND_DISPLAY, SWAYSOCK and XDG_RUNTIME_DIR; as_sway_user
+# COMMAND... runs a command as sway's user (a client, swaymsg, grim);
+# stop_sway ends sway and its clients and removes the folder.
+sway_pid="" sway_dir="" sway_user=()
+start_sway() {
+    local backend=$1 size=${2:-1024x768}
+    command -v sway >/dev/null || { echo "start_sway: sway is missing: install the package sway (make setup does)" >&2; return 1; }
+    sway_dir=$(mktemp -d /tmp/portena-sway.XXXXXX)
+    chmod 755 "$sway_dir"
+    mkdir -m 700 "$sway_dir/run"
+    sway_user=(env)
+    if [ "$(id -u)" = 0 ]; then
+        id -u nobody >/dev/null 2>&1 || { echo "start_sway: as root sway runs as nobody, and this machine has no user nobody" >&2; return 1; }
+        chown nobody "$sway_dir/run"
+        sway_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env)
+    fi
+    printf 'output * resolution %s position 0 0\n' "$size" >"$sway_dir/config"
+    local outputs=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1)
+    [ "$backend" = x11 ] && outputs=(WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 DISPLAY="$DISPLAY")
+    setsid "${sway_user[@]}" -i XDG_RUNTIME_DIR="$sway_dir/run" "${outputs[@]}" WLR_RENDERER=pixman \
+        sway -c "$sway_dir/config" >"$sway_dir/sway.log" 2>&1 </dev/null &
+    sway_pid=$!
+    export XDG_RUNTIME_DIR=$sway_dir/run WAYLAND_DISPLAY=wayland-1 SWAYSOCK=""
+    local end=$((SECONDS + 60)) sockets=()
+    while [ $SECONDS -lt $end ]; do
+        sockets=("$sway_dir"/run/sway-ipc.*.sock)
+        [ -S "${sockets[0]}" ] && [ -S "$sway_dir/run/wayland-1" ] && as_sway_user swaymsg -s "${sockets[0]}" -t get_version >/dev/null 2>&1 && break
+        kill -0 "$sway_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if ! [ -S "${sockets[0]}" ] || ! kill -0 "$sway_pid" 2>/dev/null; then
+        echo "start_sway: sway ($backend) did not start within 60 s; its log:" >&2
+        sed 's/^/  | /' "$sway_dir/sway.log" >&2
+        stop_sway
+        return 1
+    fi
+    export SWAYSOCK=${sockets[0]}
+}
+as_sway_user() {
+    "${sway_user[@]}" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" SWAYSOCK="$SWAYSOCK" "$@"
+}
+stop_sway() {
+    if [ -n "$sway_pid" ]; then
+        # sway leads its own session, with the clients that it started.
+        kill -- -"$sway_pid" 2>/dev/null
+        wait "$sway_pid" 2>/dev/null
+        sway_pid=""
+    fi
+    [ -z "$sway_dir" ] || rm -rf "$sway_dir"
+    sway_dir=""
+    return 0
+}
+
 # process_stamp PID: the process's id and its start time (clock ticks after
 # boot). An id alone names another process once its own has ended, after a
 # crash or a restart; the two together name only the one.
