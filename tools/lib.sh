@@ -169,10 +169,11 @@ stop_xvfb() {
     return 0
 }
 
-# start_sway BACKEND [WIDTHxHEIGHT]: a sway of the caller's own, headless
+# start_sway BACKEND [WIDTHxHEIGHT [CONFIG-LINE...]]: a sway of the caller's own, headless
 # (BACKEND headless: no input devices) or in windows of the X server on
 # $DISPLAY (BACKEND x11: a real pointer and keyboard, which xdotool drives),
-# drawn with pixman, its first output at that size (default 1024x768). sway
+# drawn with pixman, its first output at that size (default 1024x768), the
+# lines given added to its configuration. sway
 # refuses to run as root: root runs it as nobody. Its folder of sockets
 # (XDG_RUNTIME_DIR) is a new temporary one. Sets sway_pid and sway_dir,
 # exports WAYLAND_DISPLAY, SWAYSOCK and XDG_RUNTIME_DIR; as_sway_user
@@ -181,6 +182,7 @@ stop_xvfb() {
 sway_pid="" sway_dir="" sway_user=()
 start_sway() {
     local backend=$1 size=${2:-1024x768}
+    shift $(($# < 2 ? $# : 2))
     command -v sway >/dev/null || { echo "start_sway: sway is missing: install the package sway (make setup does)" >&2; return 1; }
     sway_dir=$(mktemp -d /tmp/portena-sway.XXXXXX)
     chmod 755 "$sway_dir"
@@ -191,7 +193,8 @@ start_sway() {
         chown nobody "$sway_dir/run"
         sway_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups env)
     fi
-    printf 'output * resolution %s position 0 0\n' "$size" >"$sway_dir/config"
+    printf 'output * resolution %s\n' "$size" >"$sway_dir/config"
+    [ $# = 0 ] || printf '%s\n' "$@" >>"$sway_dir/config"
     local outputs=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1)
     [ "$backend" = x11 ] && outputs=(WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 DISPLAY="$DISPLAY")
     setsid "${sway_user[@]}" -i XDG_RUNTIME_DIR="$sway_dir/run" "${outputs[@]}" WLR_RENDERER=pixman \

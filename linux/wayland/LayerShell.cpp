@@ -48,6 +48,7 @@ public:
 
 private:
     void Realize();
+    void Mapped();
     void Place();
     void Tick();
     void ArmTick();
@@ -63,9 +64,12 @@ private:
     GtkWidget* const FWindow;
     wl_surface* FSurface = nullptr;
     int FScale = 0;
+    gulong FScaleHandler = 0;
     std::array<std::unique_ptr<TShmBuffer>, 2> FBuffers;
     TShmBuffer* FShown = nullptr;    // the last one committed: the frame as it stands
     wl_callback* FFrame = nullptr;   // the compositor's word that the last frame was shown
+    wl_callback* FConfiguring = nullptr;
+    bool FConfigured = false;
     bool FTickWaits = false;         // for a buffer that the compositor still reads
     guint FTimer = 0;
     TClock::time_point FNext;
@@ -159,11 +163,18 @@ TOutputSurface::TOutputSurface(TLayerShell& shell, GdkMonitor* monitor, uint32_t
                                  self->FShell.Guarded([self] { self->Realize(); });
                              }),
                              this);
-    for (const char* change : {"size-allocate", "notify::scale-factor"})
-        g_signal_connect_swapped(FWindow, change, G_CALLBACK(+[](TOutputSurface* self) {
-                                     self->FShell.Guarded([self] { self->Place(); });
-                                 }),
-                                 this);
+    // Sized as the output from the start, so that the first frame is the
+    // right one; the layer shell's size then comes as an allocation.
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(monitor, &area);
+    gtk_window_set_default_size(window, std::max(area.width, 1), std::max(area.height, 1));
+    const auto place = G_CALLBACK(+[](TOutputSurface* self) { self->FShell.Guarded([self] { self->Place(); }); });
+    g_signal_connect_swapped(FWindow, "size-allocate", place, this);
+    g_signal_connect_data(FWindow, "map", G_CALLBACK(+[](TOutputSurface* self) {
+                              self->FShell.Guarded([self] { self->Mapped(); });
+                          }),
+                          this, nullptr, GConnectFlags(G_CONNECT_SWAPPED | G_CONNECT_AFTER));
+    FScaleHandler = g_signal_connect_swapped(FMonitor, "notify::scale-factor", place, this);
     // The layer shell closes a surface by asking the window to close.
     g_signal_connect(FWindow, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, TOutputSurface* self) -> gboolean {
                          self->FShell.Guarded([self] { self->FShell.Closed(self->FMonitor); });
@@ -187,6 +198,9 @@ TOutputSurface::~TOutputSurface()
         g_source_remove(FTimer);
     if (FFrame)
         wl_callback_destroy(FFrame);
+    if (FConfiguring)
+        wl_callback_destroy(FConfiguring);
+    g_signal_handler_disconnect(FMonitor, FScaleHandler);
     gtk_widget_destroy(FWindow);
     FBuffers = {};
     g_object_unref(FMonitor);
@@ -211,13 +225,33 @@ void TOutputSurface::Realize()
     }
 }
 
+// The layer surface is made at the map, and takes no frame until the
+// compositor has configured it: a round trip after the map brings that, and
+// the allocation after it the configured size.
+void TOutputSurface::Mapped()
+{
+    if (FConfiguring)
+        wl_callback_destroy(FConfiguring);
+    FConfiguring = wl_display_sync(gdk_wayland_display_get_wl_display(gtk_widget_get_display(FWindow)));
+    static const wl_callback_listener listener = {[](void* data, wl_callback*, uint32_t) {
+        auto* self = static_cast<TOutputSurface*>(data);
+        wl_callback_destroy(self->FConfiguring);
+        self->FConfiguring = nullptr;
+        self->FConfigured = true;
+        // The configured size reaches the window at its next allocation.
+        gtk_widget_queue_resize(self->FWindow);
+    }};
+    wl_callback_add_listener(FConfiguring, &listener, this);
+}
+
 // Sizes the frames for the surface's size at the output's scale; the drops
 // start afresh at each new size.
 void TOutputSurface::Place()
 {
-    if (!FSurface)
+    if (!FConfigured)
         return;
-    const int scale = gtk_widget_get_scale_factor(FWindow);
+    // The output's own scale: the buffers are ours, whatever GTK would paint at.
+    const int scale = std::max(gdk_monitor_get_scale_factor(FMonitor), 1);
     const int width = gtk_widget_get_allocated_width(FWindow) * scale;
     const int height = gtk_widget_get_allocated_height(FWindow) * scale;
     const TPixelView now = FShown ? FShown->View() : TPixelView{};
@@ -512,6 +546,33 @@ void TLayerShell::Run(const TStopSignals& signals)
         throw Exception(FFailure);
 }
 
+// What --saver and --wallpaper need of the compositor, asked before GTK is,
+// which would say that it is missing only in warnings of its own.
+void CheckCompositor(const std::string& where)
+{
+    wl_display* display = wl_display_connect(where.c_str());
+    if (!display)
+        throw Exception("no Wayland compositor answers at \"" + where + "\" (WAYLAND_DISPLAY): --saver and " +
+                        "--wallpaper draw on Wayland; on X11, XScreenSaver runs --root");
+    bool layerShell = false;
+    wl_registry* registry = wl_display_get_registry(display);
+    static const wl_registry_listener listener = {
+        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            if (std::strcmp(interface, "zwlr_layer_shell_v1") == 0)
+                *static_cast<bool*>(data) = true;
+        },
+        [](void*, wl_registry*, uint32_t) {}};
+    wl_registry_add_listener(registry, &listener, &layerShell);
+    const int answered = wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    if (answered < 0)
+        throw Exception("the Wayland compositor at \"" + where + "\" did not answer");
+    if (!layerShell)
+        throw Exception("the Wayland compositor at \"" + where + "\" offers no layer shell (zwlr_layer_shell_v1), " +
+                        "which --saver and --wallpaper need (GNOME has none: the web page runs there)");
+}
+
 } // namespace
 
 int RunLayerShell(const TDisplayModeOptions& options)
@@ -521,14 +582,11 @@ int RunLayerShell(const TDisplayModeOptions& options)
         setenv("WAYLAND_DISPLAY", options.DisplayName.c_str(), 1);
     const char* named = std::getenv("WAYLAND_DISPLAY");
     const std::string where = named && *named ? named : "wayland-0";
+    CheckCompositor(where);
     // Only Wayland: under XWayland's DISPLAY, GTK would open a window there instead.
     gdk_set_allowed_backends("wayland");
     if (!gtk_init_check(nullptr, nullptr))
-        throw Exception("no Wayland compositor answers at \"" + where + "\" (WAYLAND_DISPLAY): --saver and --wallpaper "
-                        "draw on Wayland; on X11, XScreenSaver runs --root");
-    if (!gtk_layer_is_supported())
-        throw Exception("the Wayland compositor at \"" + where + "\" offers no layer shell (zwlr_layer_shell_v1), " +
-                        "which --saver and --wallpaper need (GNOME has none: the web page runs there)");
+        throw Exception("the Wayland compositor at \"" + where + "\" would not let GTK connect");
     {
         TLayerShell shell(options, gdk_display_get_default());
         shell.Run(signals);
