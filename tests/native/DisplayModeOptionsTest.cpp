@@ -49,6 +49,14 @@ const TOptionsCase optionCases[] = {
          o.Target = TDrawTarget::Root;
          o.WindowId = 12;
      })},
+    {"saver", {"--saver"}, With([](auto& o) { o.Target = TDrawTarget::Saver; })},
+    {"wallpaper_after_saver", {"-saver", "-wallpaper"}, With([](auto& o) { o.Target = TDrawTarget::Wallpaper; })},
+    {"root_after_wallpaper", {"--wallpaper", "--root"}, With([](auto& o) { o.Target = TDrawTarget::Root; })},
+    {"saver_with_a_wayland_display", {"--saver", "--display", "wayland-1", "--count", "32"}, With([](auto& o) {
+         o.Target = TDrawTarget::Saver;
+         o.DisplayName = "wayland-1";
+         o.Count = 32;
+     })},
     {"window_id_missing", {"--window-id"}, std::nullopt, "needs a value"},
     {"window_id_zero", {"--window-id", "0"}, std::nullopt, "not a window id"},
     {"window_id_word", {"-window-id", "root"}, std::nullopt, "not a window id"},
