@@ -28,7 +28,9 @@
 #              dist's files, and make dist refuses what it must (tests/release)
 # make bench - the tick benchmark of the drop animation, natively, then the
 #              saver's CPU time and first frame under Wine beside a minimal program's,
-#              and the web page's CPU time in headless chromium beside a minimal page's
+#              the web page's CPU time in headless chromium beside a minimal page's,
+#              and the Wayland saver's CPU time and memory on a headless sway beside a
+#              minimal full-frame client's
 # make soak  - a full-screen run of SOAK_SECONDS (default 600) under Wine, measured at its start and end
 # make fuzz  - each libFuzzer program for FUZZ_SECONDS (default 60) on a copy of its corpus
 # BUILD=DIR  - every tree, dist/ and the rest in DIR instead of build
@@ -188,6 +190,8 @@ bench: $(tree)/win64/CMakeCache.txt $(tree)/web/CMakeCache.txt | setup
 	tools/perf-run
 	$(emscripten_env) cmake --build "$(build_dir)/web" -j$(JOBS)
 	tools/web-bench
+	cmake --build "$(build_dir)/bench" -j$(JOBS) --target portena minimal_layer_shell commit_counter
+	tools/wayland-bench
 
 soak: tree-win64
 	tools/soak-run
