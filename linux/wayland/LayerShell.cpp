@@ -66,11 +66,11 @@ private:
     int FScale = 0;
     gulong FScaleHandler = 0;
     std::array<std::unique_ptr<TShmBuffer>, 2> FBuffers;
-    TShmBuffer* FShown = nullptr;    // the last one committed: the frame as it stands
-    wl_callback* FFrame = nullptr;   // the compositor's word that the last frame was shown
+    TShmBuffer* FShown = nullptr;  // the last one committed: the frame as it stands
+    wl_callback* FFrame = nullptr; // the compositor's word that the last frame was shown
     wl_callback* FConfiguring = nullptr;
     bool FConfigured = false;
-    bool FTickWaits = false;         // for a buffer that the compositor still reads
+    bool FTickWaits = false; // for a buffer that the compositor still reads
     guint FTimer = 0;
     TClock::time_point FNext;
     int FTicksAtThisSize = 0;
@@ -95,8 +95,7 @@ public:
 
     // Every callback runs through here: an exception ends the run with its
     // reason (Run throws it again), never crossing GTK's frames.
-    template <typename TAction>
-    auto Guarded(TAction&& action) noexcept -> decltype(action())
+    template <typename TAction> auto Guarded(TAction&& action) noexcept -> decltype(action())
     {
         try {
             return action();
@@ -146,8 +145,8 @@ TOutputSurface::TOutputSurface(TLayerShell& shell, GdkMonitor* monitor, uint32_t
     gtk_layer_set_namespace(window, "portena");
     gtk_layer_set_layer(window, shell.Saver() ? GTK_LAYER_SHELL_LAYER_OVERLAY : GTK_LAYER_SHELL_LAYER_BACKGROUND);
     gtk_layer_set_monitor(window, monitor);
-    for (const GtkLayerShellEdge edge : {GTK_LAYER_SHELL_EDGE_LEFT, GTK_LAYER_SHELL_EDGE_RIGHT,
-                                         GTK_LAYER_SHELL_EDGE_TOP, GTK_LAYER_SHELL_EDGE_BOTTOM})
+    for (const GtkLayerShellEdge edge :
+         {GTK_LAYER_SHELL_EDGE_LEFT, GTK_LAYER_SHELL_EDGE_RIGHT, GTK_LAYER_SHELL_EDGE_TOP, GTK_LAYER_SHELL_EDGE_BOTTOM})
         gtk_layer_set_anchor(window, edge, TRUE);
     // The whole output, panels' reserved edges too.
     gtk_layer_set_exclusive_zone(window, -1);
@@ -159,10 +158,9 @@ TOutputSurface::TOutputSurface(TLayerShell& shell, GdkMonitor* monitor, uint32_t
                                            GDK_ENTER_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK |
                                            GDK_TOUCH_MASK);
 
-    g_signal_connect_swapped(FWindow, "realize", G_CALLBACK(+[](TOutputSurface* self) {
-                                 self->FShell.Guarded([self] { self->Realize(); });
-                             }),
-                             this);
+    g_signal_connect_swapped(
+        FWindow, "realize",
+        G_CALLBACK(+[](TOutputSurface* self) { self->FShell.Guarded([self] { self->Realize(); }); }), this);
     // Sized as the output from the start, so that the first frame is the
     // right one; the layer shell's size then comes as an allocation.
     GdkRectangle area{};
@@ -170,9 +168,8 @@ TOutputSurface::TOutputSurface(TLayerShell& shell, GdkMonitor* monitor, uint32_t
     gtk_window_set_default_size(window, std::max(area.width, 1), std::max(area.height, 1));
     const auto place = G_CALLBACK(+[](TOutputSurface* self) { self->FShell.Guarded([self] { self->Place(); }); });
     g_signal_connect_swapped(FWindow, "size-allocate", place, this);
-    g_signal_connect_data(FWindow, "map", G_CALLBACK(+[](TOutputSurface* self) {
-                              self->FShell.Guarded([self] { self->Mapped(); });
-                          }),
+    g_signal_connect_data(FWindow, "map",
+                          G_CALLBACK(+[](TOutputSurface* self) { self->FShell.Guarded([self] { self->Mapped(); }); }),
                           this, nullptr, GConnectFlags(G_CONNECT_SWAPPED | G_CONNECT_AFTER));
     FScaleHandler = g_signal_connect_swapped(FMonitor, "notify::scale-factor", place, this);
     // The layer shell closes a surface by asking the window to close.
@@ -182,8 +179,8 @@ TOutputSurface::TOutputSurface(TLayerShell& shell, GdkMonitor* monitor, uint32_t
                      }),
                      this);
     if (shell.Saver())
-        for (const char* signal : {"key-press-event", "button-press-event", "motion-notify-event",
-                                   "enter-notify-event", "scroll-event", "touch-event"})
+        for (const char* signal : {"key-press-event", "button-press-event", "motion-notify-event", "enter-notify-event",
+                                   "scroll-event", "touch-event"})
             g_signal_connect(FWindow, signal,
                              G_CALLBACK(+[](GtkWidget*, GdkEvent* event, TOutputSurface* self) -> gboolean {
                                  return self->FShell.Guarded([self, event] { return self->Input(event); });
@@ -218,8 +215,8 @@ void TOutputSurface::Realize()
         g_object_unref(none);
     } else {
         // Clicks on the wallpaper go to the desktop under it, as on any background.
-        wl_region* nothing = wl_compositor_create_region(gdk_wayland_display_get_wl_compositor(
-            gdk_window_get_display(window)));
+        wl_region* nothing =
+            wl_compositor_create_region(gdk_wayland_display_get_wl_compositor(gdk_window_get_display(window)));
         wl_surface_set_input_region(FSurface, nothing);
         wl_region_destroy(nothing);
     }
@@ -289,8 +286,8 @@ void TOutputSurface::Present(TShmBuffer& buffer, std::span<const TPixelRect> cha
     buffer.Attach(FSurface);
     // GTK binds a compositor older than damage in buffer pixels: the damage
     // then goes in the surface's, each rectangle widened to whole ones.
-    const bool inBufferPixels = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(FSurface)) >=
-                                WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+    const bool inBufferPixels =
+        wl_proxy_get_version(reinterpret_cast<wl_proxy*>(FSurface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
     for (const TPixelRect& r : changed) {
         if (inBufferPixels) {
             wl_surface_damage_buffer(FSurface, r.Left, r.Top, r.Width(), r.Height());
@@ -353,8 +350,7 @@ void TOutputSurface::Tick()
     // The buffer becomes the frame as it stands, then the scene moves on in it.
     const TPixelView target = buffer->View();
     for (const TPixelRect& r : buffer->Behind)
-        DrawPixels(TConstPixelView(FShown->View()).Part(r.Left, r.Top, r.Width(), r.Height()), target, r.Left,
-                   r.Top);
+        DrawPixels(TConstPixelView(FShown->View()).Part(r.Left, r.Top, r.Width(), r.Height()), target, r.Left, r.Top);
     buffer->Behind.clear();
     std::vector<TPixelRect> changed;
     for (const TPixelRect& r : FScene.Tick(target))
@@ -536,10 +532,13 @@ void TLayerShell::Run(const TStopSignals& signals)
 {
     if (!FFailure.empty())
         throw Exception(FFailure);
-    const guint watch = g_unix_fd_add(signals.ReadEnd(), G_IO_IN, +[](int, GIOCondition, gpointer) -> gboolean {
-        gtk_main_quit();
-        return G_SOURCE_CONTINUE;
-    }, nullptr);
+    const guint watch = g_unix_fd_add(
+        signals.ReadEnd(), G_IO_IN,
+        +[](int, GIOCondition, gpointer) -> gboolean {
+            gtk_main_quit();
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr);
     gtk_main();
     g_source_remove(watch);
     if (!FFailure.empty())

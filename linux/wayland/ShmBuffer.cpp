@@ -30,18 +30,17 @@ TShmBuffer::TShmBuffer(wl_shm* shm, int width, int height) : FWidth(width), FHei
     }
     FPixels = static_cast<TPixel*>(pixels);
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(FBytes));
-    FBuffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * int32_t(sizeof(TPixel)),
-                                        WL_SHM_FORMAT_XRGB8888);
+    FBuffer =
+        wl_shm_pool_create_buffer(pool, 0, width, height, width * int32_t(sizeof(TPixel)), WL_SHM_FORMAT_XRGB8888);
     // The buffer keeps what it needs of the pool and the file.
     wl_shm_pool_destroy(pool);
     close(fd);
-    static const wl_buffer_listener listener = {
-        [](void* data, wl_buffer*) {
-            auto* self = static_cast<TShmBuffer*>(data);
-            self->FBusy = false;
-            if (self->Released)
-                self->Released();
-        }};
+    static const wl_buffer_listener listener = {[](void* data, wl_buffer*) {
+        auto* self = static_cast<TShmBuffer*>(data);
+        self->FBusy = false;
+        if (self->Released)
+            self->Released();
+    }};
     wl_buffer_add_listener(FBuffer, &listener, this);
 }
 

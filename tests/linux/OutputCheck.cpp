@@ -40,9 +40,8 @@ bool ReadPpm(const char* path, int& width, int& height, std::vector<TPixel>& pix
 int main(int argc, char** argv)
 {
     TPixelRect window;
-    if ((argc != 6 && argc != 7) ||
-        (argc == 7 && std::sscanf(argv[6], "%d,%d,%d,%d", &window.Left, &window.Top, &window.Right,
-                                  &window.Bottom) != 4)) {
+    if ((argc != 6 && argc != 7) || (argc == 7 && std::sscanf(argv[6], "%d,%d,%d,%d", &window.Left, &window.Top,
+                                                              &window.Right, &window.Bottom) != 4)) {
         std::fprintf(stderr, "usage: output_check SHOT.ppm SEED COUNT TICKS SCALE [X,Y,W,H]\n");
         return 2;
     }
@@ -76,8 +75,8 @@ int main(int argc, char** argv)
     }
     const std::string beyond = BeyondALevel(seen, expected, width);
     if (!beyond.empty()) {
-        std::fprintf(stderr, "output_check: the %d x %d shot is not the frame at scale %d: %s\n", width, height,
-                     scale, beyond.c_str());
+        std::fprintf(stderr, "output_check: the %d x %d shot is not the frame at scale %d: %s\n", width, height, scale,
+                     beyond.c_str());
         return 1;
     }
     return 0;
