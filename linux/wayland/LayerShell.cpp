@@ -19,6 +19,7 @@
 
 #include "classlib/portable/Exception.h"
 #include "linux/common/StopSignals.h"
+#include "linux/wayland/Damage.h"
 #include "linux/wayland/ShmBuffer.h"
 #include "scene/DropScene.h"
 #include "scene/EmbeddedPictures.h"
@@ -288,7 +289,7 @@ void TOutputSurface::Present(TShmBuffer& buffer, std::span<const TPixelRect> cha
     // then goes in the surface's, each rectangle widened to whole ones.
     const bool inBufferPixels =
         wl_proxy_get_version(reinterpret_cast<wl_proxy*>(FSurface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
-    for (const TPixelRect& r : changed) {
+    for (const TPixelRect& r : MergeDamage(changed)) {
         if (inBufferPixels) {
             wl_surface_damage_buffer(FSurface, r.Left, r.Top, r.Width(), r.Height());
             continue;
