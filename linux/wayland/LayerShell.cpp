@@ -15,12 +15,16 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "classlib/portable/Exception.h"
 #include "linux/common/StopSignals.h"
+#include "fractional-scale-v1-client-protocol.h"
 #include "linux/wayland/Damage.h"
 #include "linux/wayland/ShmBuffer.h"
+#include "linux/wayland/SurfaceScale.h"
+#include "viewporter-client-protocol.h"
 #include "scene/DropScene.h"
 #include "scene/EmbeddedPictures.h"
 #include "program/Product.h"
@@ -64,7 +68,12 @@ private:
     TDropScene FScene;
     GtkWidget* const FWindow;
     wl_surface* FSurface = nullptr;
-    int FScale = 0;
+    int FScale120 = 0;    // of the frames: device pixels per 120 logical ones
+    int FBufferScale = 1; // what the compositor is told: the scale where it is whole, else 1 and a viewport
+    int FLogicalWidth = 0, FLogicalHeight = 0;
+    int FPreferred120 = 0; // the compositor's fractional scale for the surface, where it says one
+    wp_viewport* FViewport = nullptr;
+    wp_fractional_scale_v1* FFractional = nullptr;
     gulong FScaleHandler = 0;
     std::array<std::unique_ptr<TShmBuffer>, 2> FBuffers;
     TShmBuffer* FShown = nullptr;  // the last one committed: the frame as it stands
@@ -93,6 +102,8 @@ public:
     const TEmbeddedPictures& Pictures() const { return FPictures; }
     bool Saver() const { return FOptions.Target == TDrawTarget::Saver; }
     wl_shm* Shm() const { return FShm; }
+    wp_viewporter* Viewporter() const { return FViewporter; }
+    wp_fractional_scale_manager_v1* FractionalScales() const { return FFractionalScales; }
 
     // Every callback runs through here: an exception ends the run with its
     // reason (Run throws it again), never crossing GTK's frames.
@@ -126,6 +137,8 @@ private:
     uint32_t FMade = 0;
     wl_registry* FRegistry = nullptr;
     wl_shm* FShm = nullptr;
+    wp_viewporter* FViewporter = nullptr;
+    wp_fractional_scale_manager_v1* FFractionalScales = nullptr;
     std::vector<std::unique_ptr<TOutputSurface>> FSurfaces;
     std::vector<GdkMonitor*> FClosed; // whose surface the compositor closed, for CheckClosed
     bool FPointerSeen = false;
@@ -198,6 +211,10 @@ TOutputSurface::~TOutputSurface()
         wl_callback_destroy(FFrame);
     if (FConfiguring)
         wl_callback_destroy(FConfiguring);
+    if (FFractional)
+        wp_fractional_scale_v1_destroy(FFractional);
+    if (FViewport)
+        wp_viewport_destroy(FViewport);
     g_signal_handler_disconnect(FMonitor, FScaleHandler);
     gtk_widget_destroy(FWindow);
     FBuffers = {};
@@ -210,6 +227,19 @@ void TOutputSurface::Realize()
     // The frames are ours alone: GTK paints nothing over them.
     gdk_window_freeze_updates(window);
     FSurface = gdk_wayland_window_get_wl_surface(window);
+    // Where the compositor scales by fractions, the frames are drawn at the
+    // output's own pixels and shown through a viewport at the surface's size.
+    if (FShell.Viewporter() && FShell.FractionalScales()) {
+        FViewport = wp_viewporter_get_viewport(FShell.Viewporter(), FSurface);
+        FFractional = wp_fractional_scale_manager_v1_get_fractional_scale(FShell.FractionalScales(), FSurface);
+        static const wp_fractional_scale_v1_listener listener = {
+            [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
+                auto* self = static_cast<TOutputSurface*>(data);
+                self->FPreferred120 = int(std::min<uint32_t>(scale, 120 * 64));
+                self->FShell.Guarded([self] { self->Place(); });
+            }};
+        wp_fractional_scale_v1_add_listener(FFractional, &listener, this);
+    }
     if (FShell.Saver()) {
         GdkCursor* none = gdk_cursor_new_for_display(gdk_window_get_display(window), GDK_BLANK_CURSOR);
         gdk_window_set_cursor(window, none);
@@ -249,11 +279,15 @@ void TOutputSurface::Place()
     if (!FConfigured)
         return;
     // The output's own scale: the buffers are ours, whatever GTK would paint at.
-    const int scale = std::max(gdk_monitor_get_scale_factor(FMonitor), 1);
-    const int width = gtk_widget_get_allocated_width(FWindow) * scale;
-    const int height = gtk_widget_get_allocated_height(FWindow) * scale;
+    const int logicalWidth = gtk_widget_get_allocated_width(FWindow);
+    const int logicalHeight = gtk_widget_get_allocated_height(FWindow);
+    const int scale120 = FPreferred120 > 0 ? FPreferred120 : 120 * std::max(gdk_monitor_get_scale_factor(FMonitor), 1);
+    const TSurfaceFrame frame = SurfaceFrame(logicalWidth, logicalHeight, scale120);
+    const int width = frame.Width, height = frame.Height;
     const TPixelView now = FShown ? FShown->View() : TPixelView{};
-    if (width < 1 || height < 1 || (scale == FScale && now.Width == width && now.Height == height))
+    if (width < 1 || height < 1 ||
+        (scale120 == FScale120 && now.Width == width && now.Height == height && logicalWidth == FLogicalWidth &&
+         logicalHeight == FLogicalHeight))
         return;
     // The old frames go first: never more than two in memory.
     FShown = nullptr;
@@ -265,9 +299,13 @@ void TOutputSurface::Place()
                 ArmTick();
         };
     }
-    FScale = scale;
-    // The drops as large on the screen at every scale, drawn at its pixels.
-    FScene.Resize(FBuffers[0]->View(), std::clamp(DropFrameSize * scale, 1, MaxDropCell));
+    FScale120 = scale120;
+    FLogicalWidth = logicalWidth;
+    FLogicalHeight = logicalHeight;
+    FBufferScale = frame.BufferScale;
+    if (FViewport)
+        wp_viewport_set_destination(FViewport, frame.Viewport ? logicalWidth : -1, frame.Viewport ? logicalHeight : -1);
+    FScene.Resize(FBuffers[0]->View(), frame.Cell);
     const TPixelRect whole{0, 0, width, height};
     FBuffers[1]->Behind = {whole};
     FTicksAtThisSize = 0;
@@ -283,7 +321,7 @@ void TOutputSurface::Place()
 // stopped drawing it) gets none.
 void TOutputSurface::Present(TShmBuffer& buffer, std::span<const TPixelRect> changed)
 {
-    wl_surface_set_buffer_scale(FSurface, FScale);
+    wl_surface_set_buffer_scale(FSurface, FBufferScale);
     buffer.Attach(FSurface);
     // GTK binds a compositor older than damage in buffer pixels: the damage
     // then goes in the surface's, each rectangle widened to whole ones.
@@ -294,9 +332,8 @@ void TOutputSurface::Present(TShmBuffer& buffer, std::span<const TPixelRect> cha
             wl_surface_damage_buffer(FSurface, r.Left, r.Top, r.Width(), r.Height());
             continue;
         }
-        const int left = r.Left / FScale, top = r.Top / FScale;
-        wl_surface_damage(FSurface, left, top, (r.Right + FScale - 1) / FScale - left,
-                          (r.Bottom + FScale - 1) / FScale - top);
+        const TPixelRect d = SurfaceDamage(r, buffer.View().Width, buffer.View().Height, FLogicalWidth, FLogicalHeight);
+        wl_surface_damage(FSurface, d.Left, d.Top, d.Width(), d.Height());
     }
     if (FFrame)
         wl_callback_destroy(FFrame);
@@ -380,12 +417,14 @@ void TOutputSurface::DrawFps(TShmBuffer& buffer, std::vector<TPixelRect>& change
         FFpsTicks = 0;
     }
     const TPixelView view = buffer.View();
-    const TPixelRect box{0, 0, std::min(view.Width, 120 * FScale), std::min(view.Height, 28 * FScale)};
+    const double scale = FScale120 / 120.0;
+    const TPixelRect box{0, 0, std::min(view.Width, int(std::ceil(120 * scale))),
+                         std::min(view.Height, int(std::ceil(28 * scale)))};
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(view.Pixels), CAIRO_FORMAT_RGB24,
                                             view.Width, view.Height, int(view.Stride * sizeof(TPixel)));
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, FScale, FScale);
+    cairo_scale(cr, scale, scale);
     cairo_rectangle(cr, 4, 4, 112, 22);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_fill(cr);
@@ -438,8 +477,14 @@ TLayerShell::TLayerShell(const TDisplayModeOptions& options, GdkDisplay* display
     static const wl_registry_listener listener = {
         [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
             auto* self = static_cast<TLayerShell*>(data);
-            if (!self->FShm && std::strcmp(interface, wl_shm_interface.name) == 0)
-                self->FShm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+            const auto bind = [&](auto*& bound, const wl_interface& kind) {
+                if (!bound && std::strcmp(interface, kind.name) == 0)
+                    bound = static_cast<std::remove_reference_t<decltype(bound)>>(
+                        wl_registry_bind(registry, name, &kind, 1));
+            };
+            bind(self->FShm, wl_shm_interface);
+            bind(self->FViewporter, wp_viewporter_interface);
+            bind(self->FFractionalScales, wp_fractional_scale_manager_v1_interface);
         },
         [](void*, wl_registry*, uint32_t) {}};
     wl_registry_add_listener(FRegistry, &listener, this);
@@ -467,6 +512,10 @@ TLayerShell::~TLayerShell()
     FSurfaces.clear();
     if (FShm)
         wl_shm_destroy(FShm);
+    if (FViewporter)
+        wp_viewporter_destroy(FViewporter);
+    if (FFractionalScales)
+        wp_fractional_scale_manager_v1_destroy(FFractionalScales);
     wl_registry_destroy(FRegistry);
 }
 
