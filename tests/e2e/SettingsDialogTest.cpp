@@ -227,6 +227,13 @@ TEST_F(SettingsMode, ADoubleClickOnTheNoticeRemovesTheKeysAfterAskingAndEndsWith
     EXPECT_FALSE(KeyExists(Maker));
 }
 
+// The user's scale setting as programs read it, of any size.
+int ScaleSetting()
+{
+    const TWindowDC screen(nullptr);
+    return GetDeviceCaps(screen.Get(), LOGPIXELSY);
+}
+
 // The dialog's own layout, from the module.
 TLayoutObject DesignedDialog()
 {
@@ -240,11 +247,7 @@ TLayoutObject DesignedDialog()
 // stands, so only the window's outer size is the dialog's to keep.)
 TEST_F(SettingsMode, ASettingThatIsNoScaleLaysTheDialogOutAsAt96)
 {
-    int setting = 0;
-    {
-        const TWindowDC screen(nullptr);
-        setting = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-    }
+    const int setting = ScaleSetting();
     const int pixelsPerInch = setting >= 48 && setting <= 960 ? setting : 96;
     const TLayoutObject design = DesignedDialog();
     TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
@@ -270,11 +273,7 @@ TEST_F(SettingsMode, ASettingThatIsNoScaleLaysTheDialogOutAsAt96)
 // that scale where the area has room, and works.
 TEST_F(SettingsMode, TheDialogOpensWhollyOnTheWorkAreaAtTheSizeOfItsScale)
 {
-    int setting = 0;
-    {
-        const TWindowDC screen(nullptr);
-        setting = GetDeviceCaps(screen.Get(), LOGPIXELSY);
-    }
+    const int setting = ScaleSetting();
     const int pixelsPerInch = setting >= 48 && setting <= 960 ? setting : 96;
     const TLayoutObject design = DesignedDialog();
     TSaverProcess saver(FSaver, Quoted(FSaver) + " /c");
